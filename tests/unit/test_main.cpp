@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+
+#include "common/report.h"
+#include "tests/unit/report_capture.h"
+#include "tests/unit/temp_dir.h"
+
+namespace {
+
+std::vector<captured_report> reports;
+
+void capture(const char* title, const char* text, report_icon)
+{
+    reports.push_back({title, text});
+}
+
+}  // namespace
+
+std::vector<captured_report>& captured_reports() { return reports; }
+void clear_reports() { reports.clear(); }
+
+int captured_faults()
+{
+    int n = 0;
+    for (const auto& r : reports)
+        if (r.title == report_title_internal || r.title == report_title_switch) ++n;
+    return n;
+}
+
+temp_dir::temp_dir() : previous_(std::filesystem::current_path())
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        path_ = base / ("veltest-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+        if (std::filesystem::create_directory(path_)) break;
+    }
+    std::filesystem::current_path(path_);
+}
+
+temp_dir::~temp_dir()
+{
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+int main(int argc, char** argv)
+{
+    report_set_sink(capture);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
