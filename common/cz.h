@@ -22,4 +22,5 @@ int16_t cz_lower_char(char* c);
 int16_t cz_upper_char(char* c);
 
 // Converts buf in place from one code page to another; 1 when any byte was replaced.
+// LATIN2 is never a source (internal fault, 0); from ASCII nothing changes and the result is 1.
 int16_t cz_convert(int from, int to, char* buf);

@@ -7,9 +7,12 @@ constexpr int file_path_max = 1024;
 constexpr int file_line_read_max = 200;   // characters read per line
 constexpr int file_line_write_max = 160;  // characters written per line
 constexpr uint32_t file_counted_tag = 0xA0384;
+constexpr int file_stats_slots = 25;
 
 // Open modes: 1 "rt", 2 and 3 "w+t", 4 "r+t", 5 "rb", 6 "wb", 7 "w+b", 8 "r+b".
 // 9..14 are reserved for in-memory files, which nothing uses.
+// Text modes write and read the bytes the Windows runtime would (LF as CR LF, Ctrl-Z ends a file),
+// on every platform.
 enum file_mode : int16_t {
     file_closed = 0,
     file_read_text = 1,
@@ -28,21 +31,31 @@ struct file_handle {
     FILE* stream;
 };
 
+// Allocates a closed handle for path (cut to 1024 characters); reports low memory.
 int16_t file_create(file_handle** handle, const char* path);
+// Opening an open handle is an internal error.
 int16_t file_open(file_handle* handle, int mode);
+// Fails when the handle has no stream, after deleting the file if asked. A close that cannot
+// flush the written data reports the write failure and fails, unless the file is deleted anyway.
 int16_t file_close(file_handle* handle, int16_t delete_after);
+// Closes an open stream (without delete), frees the handle, clears the variable. The close's result.
 int16_t file_release(file_handle** handle);
 int16_t file_read(file_handle* handle, void* buffer, long length);
 int16_t file_write(file_handle* handle, const void* buffer, long length);
-// Text modes: one line of at most 200 characters, without its line feed, cut to capacity.
-// Binary modes: a counted string. Fails silently at the end of the file.
+// Text modes (1 to 4): one line of at most 200 characters, without its line feed, cut to capacity.
+// Binary modes 5, 7, 8: a counted string (tag, 32-bit length, bytes) of at most capacity bytes.
+// Fails silently at the end of the file; mode 6 is an internal error.
 int16_t file_read_line(file_handle* handle, char* buffer, int capacity);
-// Text modes: the text cut to 160 characters and a line feed. Binary modes: a counted string.
+// Text modes 2 to 4: the text cut to 160 characters and a line feed. Binary modes 6 to 8: a counted
+// string. Modes 1 and 5 are an internal error and fail.
 int16_t file_write_line(file_handle* handle, const char* text);
 int32_t file_tell(file_handle* handle);
+// Leaves the position at the end; -1 when the runtime refuses.
 int32_t file_size(file_handle* handle);
 int16_t file_seek(file_handle* handle, int32_t position);
 
 // Open-file statistics of the debug mode ("DATA.FI"); the memory manager switches them.
+// Fails (statistics stay off) when the log cannot be created.
 int16_t file_stats_start(const char* path);
+// Logs the files still open, closes the log and names it on the console.
 void file_stats_end();

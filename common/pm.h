@@ -10,4 +10,5 @@ void* pm_alloc(long size);               // null for size <= 0
 void* pm_calloc(long count, long size);  // null when either is <= 0
 void pm_free(void* block);               // null ignored
 void pm_free_clear(void** block);        // releases and sets the variable to null
-char* pm_alloc_string(long length);      // length + 1 zero-filled bytes; logs low memory on failure
+// length + 1 zero-filled bytes; logs low memory on failure (null without a log for length < 0).
+char* pm_alloc_string(long length);

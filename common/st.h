@@ -9,6 +9,7 @@ constexpr unsigned char st_append_cut_mark = 0xAF;  // last character of a cut a
 constexpr char st_pad_cut_mark = '>';                // last character of a cut pad
 
 // n + 1 zero-filled bytes from the memory manager; reports low memory and fails.
+// n is a length (st_len), not a capacity, so it is not held to st_max_capacity.
 int16_t st_alloc(int n, char** out);
 // Releases the string and sets the variable to null.
 void st_free(char** string);
@@ -26,7 +27,7 @@ int16_t st_pad(char* buf, int w, char fill);
 int16_t st_pad_spaces(char* buf, int w);
 // Removes leading and trailing blanks and tabs; 1 when the result is not empty.
 int16_t st_trim(char* buf);
-// Czech-aware case change in place; 1 when any letter was met.
+// Czech-aware case change in place; 1 when any Czech letter or ASCII letter of the other case was met.
 int16_t st_upper(char* buf);
 int16_t st_lower(char* buf);
 
@@ -36,9 +37,10 @@ char* st_find_last(const char* s, char c);
 char* st_find_any(const char* s, const char* set);
 char* st_find_text(const char* s, const char* text);
 
-// Three-way comparison: first bytes signed, then byte-wise unsigned difference.
+// Three-way comparison: first bytes signed, then byte-wise unsigned difference. Null sorts first.
 int st_compare(const char* a, const char* b);
 // Czech collation: lower case before upper case, plain letter before accented ones.
+// Not transitive where case and diacritics both differ (a < á < Á, yet Á < a): no std::sort.
 int st_collate(const char* a, const char* b);
 
 int16_t st_replace_char(char* buf, char a, char b);
