@@ -1,0 +1,18 @@
+# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>])
+# An end-to-end test program that drives windows with the UI driver, registered as win.<name>.
+# Each runs alone (keyboard focus is one for the whole display) and under a time limit, so that a
+# hung program cannot hold up ctest. The test's texts are UTF-8, as the driver's.
+function(vel_ui_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;PROGRAMS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vel_uidriver gtest_main)
+  target_compile_options(${name} PRIVATE -fexec-charset=UTF-8)
+  if(ARG_PROGRAMS)
+    add_dependencies(${name} ${ARG_PROGRAMS})
+  endif()
+  add_test(NAME win.${name} COMMAND ${name})
+  set_tests_properties(win.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE)
+endfunction()
