@@ -1,0 +1,15 @@
+#include "swin2/wt_check.h"
+
+check_box::check_box(form_window* form, int id)
+    : control_item(form, id, kind_check_box, "BUTTON", 0x54010C02, 0)
+{
+}
+
+void check_box::set_check(int state)
+{
+    state_ = state < 0 ? -1 : state > 0 ? 1 : 0;
+    if (handle_)
+        SendMessageA(handle_, BM_SETCHECK, state_ < 0 ? BST_INDETERMINATE : state_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void check_box::initialise() { set_check(state_); }

@@ -1,0 +1,8 @@
+// Single-line edit of a form.
+#pragma once
+#include "swin2/wt_item.h"
+
+class edit_field : public control_item {
+public:
+    edit_field(form_window* form, int id);
+};

@@ -1,0 +1,137 @@
+// The status line: the clock text, the fields and their limits, and the field widths.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "swin/sbar.h"
+#include "tests/unit/report_capture.h"
+#include "tests/unit/win/winlib_windows.h"
+
+namespace {
+
+SYSTEMTIME at(int hour, int minute, int second, int day, int month, int year)
+{
+    SYSTEMTIME t{};
+    t.wHour = static_cast<WORD>(hour);
+    t.wMinute = static_cast<WORD>(minute);
+    t.wSecond = static_cast<WORD>(second);
+    t.wDay = static_cast<WORD>(day);
+    t.wMonth = static_cast<WORD>(month);
+    t.wYear = static_cast<WORD>(year);
+    return t;
+}
+
+TEST(StatusClock, TimeThenDateWithTheCzechMonth)
+{
+    const struct {
+        SYSTEMTIME time;
+        const char* text;
+    } cases[] = {
+        {at(9, 5, 7, 3, 1, 2024), "09:05.07  3. leden 2024"},
+        {at(23, 59, 59, 29, 2, 1996), "23:59.59 29. únor 1996"},
+        {at(0, 0, 0, 30, 9, 999), "00:00.00 30. září  999"},
+        {at(12, 30, 0, 31, 12, 2099), "12:30.00 31. prosinec 2099"},
+        {at(12, 30, 0, 1, 0, 2000), "12:30.00  1. ?měsíc? 2000"},
+        {at(12, 30, 0, 1, 13, 2000), "12:30.00  1. ?měsíc? 2000"},
+    };
+    for (const auto& c : cases) {
+        char text[sbar_clock_max + 1];
+        sbar_clock_text(c.time, text);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
+class StatusLine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(host.create_window(), 1);
+        line = new status_line;
+        ASSERT_EQ(line->open(host.handle()), 1);
+        MoveWindow(line->handle(), 0, 0, 600, line->height(), TRUE);
+        clear_reports();
+    }
+    void TearDown() override { line->destroy(); }
+
+    std::string window_text(int capacity)
+    {
+        std::string buffer(static_cast<size_t>(capacity), '\0');
+        LRESULT length = SendMessageA(line->handle(), WM_GETTEXT, static_cast<WPARAM>(capacity),
+                                      reinterpret_cast<LPARAM>(&buffer[0]));
+        buffer.resize(static_cast<size_t>(length));
+        return buffer;
+    }
+
+    fresh_config config;
+    host_window host{700, 200};
+    status_line* line = nullptr;
+};
+
+TEST_F(StatusLine, FieldsOutsideZeroToThreeAreFaultsAndChangeNothing)
+{
+    line->set_text(0, "zpráva");
+    line->set_text(4, "x");
+    line->set_text(-1, "y");
+    line->set_text_f(sbar_fields, "%d", 5);
+    EXPECT_EQ(captured_faults(), 3);
+    EXPECT_STREQ(line->text(0), "zpráva");
+    EXPECT_STREQ(line->text(1), "");
+    EXPECT_STREQ(line->text(2), "");
+}
+
+TEST_F(StatusLine, TextsAreCutTo250AndTheWindowTextIsTheMessageField)
+{
+    const std::string long_text(300, 'a');
+    line->set_text(0, long_text.c_str());
+    EXPECT_EQ(std::string(line->text(0)), long_text.substr(0, sbar_field_max));
+    EXPECT_EQ(SendMessageA(line->handle(), WM_GETTEXTLENGTH, 0, 0), sbar_field_max);
+    EXPECT_EQ(window_text(400), long_text.substr(0, sbar_field_max));
+    EXPECT_EQ(window_text(4), "aaa");
+    EXPECT_EQ(window_text(1), "");
+
+    line->set_text_f(1, "%s %d %%", "100", 5);
+    EXPECT_STREQ(line->text(1), "100 5 %");
+    line->set_text_f(2, "%s", long_text.c_str());
+    EXPECT_EQ(std::string(line->text(2)), long_text.substr(0, sbar_field_max));
+    line->clear(0);
+    EXPECT_EQ(window_text(400), "");
+    EXPECT_EQ(captured_faults(), 0);
+}
+
+TEST_F(StatusLine, ClockFieldShowsTheTime)
+{
+    line->refresh_clock();
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char expected[sbar_clock_max + 1];
+    sbar_clock_text(now, expected);
+    // The second may have turned between the two readings.
+    EXPECT_EQ(std::string(line->text(sbar_clock_field)).substr(0, 5), std::string(expected).substr(0, 5));
+    EXPECT_EQ(std::string(line->text(sbar_clock_field)).substr(8), std::string(expected).substr(8));
+}
+
+TEST(StatusLineWidths, ComeFromTheConfigurationWithTheRestForTheMessages)
+{
+    fresh_config config;
+    wco_put_int_in(system_config, "SBAR_status_bar_settings", "coord_field_size", 200);
+    wco_put_int_in(system_config, "SBAR_status_bar_settings", "info_field_size", 50);
+    host_window host(700, 200);
+    ASSERT_EQ(host.create_window(), 1);
+    status_line* line = new status_line;
+    ASSERT_EQ(line->open(host.handle()), 1);
+    MoveWindow(line->handle(), 0, 0, 600, line->height(), TRUE);
+
+    const int grip = GetSystemMetrics(SM_CXVSCROLL);
+    for (bool shown : {true, false}) {
+        line->show_grip(shown);
+        const int right = 600 - (shown ? grip : 0);
+        EXPECT_EQ(line->field_rect(3).left, right - 200);
+        EXPECT_EQ(line->field_rect(2).left, right - 200 - 100);
+        EXPECT_EQ(line->field_rect(1).left, right - 200 - 100 - 50);
+        EXPECT_EQ(line->field_rect(0).left, 0);
+        EXPECT_LT(line->field_rect(0).right, line->field_rect(1).left);
+    }
+    line->destroy();
+}
+
+}  // namespace

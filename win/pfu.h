@@ -1,0 +1,33 @@
+// Function tables of the program: the set that the function list is written from.
+#pragma once
+#include <cstdint>
+
+constexpr uint16_t pfu_state_end = 0x0200;     // marks a table's end entry
+constexpr uint16_t pfu_option_protected = 0x0002;
+constexpr int16_t pfu_type_hidden = 0x0080;    // not written to the list
+constexpr int pfu_max_tables = 100;
+
+struct pfu_entry {
+    int32_t id;
+    uint16_t state;
+    uint16_t options;
+    int16_t type;
+    int32_t help_code;
+    int16_t (*handler)();
+    int16_t (*alternative_handler)(int32_t id);  // exactly one of the two is set
+    const char* config_name;
+    int16_t hot_key;
+};
+
+struct pfu_set {
+    const pfu_entry* tables[pfu_max_tables];
+    int32_t count;
+};
+
+// The program's set; the window library creates it empty before the entry runs.
+extern pfu_set* function_tables;
+
+// An empty set; null after the low-memory report.
+pfu_set* pfu_create();
+// Frees the set (not the tables) and sets the variable to null.
+void pfu_destroy(pfu_set** set);
