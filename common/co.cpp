@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "common/report.h"
 #include "common/st.h"
@@ -374,39 +375,17 @@ co_record make_defaults()
     return r;
 }
 
-// One key of a single-valued kind. The value is read into a copy, so that a get that fails
-// half-way cannot leave a half-read value in the record and then in the store.
-template <class T, class P>
+// One key of N values of type T. The value is read into a copy, so that a get that fails
+// half-way (a pair or quad may already hold its first elements) leaves the record as it was.
+// P is the put's value type: T itself or a pointer to the N values.
+template <int N, class T, class P>
 void pass_value(const co_key& k, char* field,
                 int16_t (*get)(wco_store*, const char*, T*),
                 int16_t (*get_in)(wco_store*, const char*, const char*, T*),
                 int16_t (*put)(wco_store*, const char*, P),
                 int16_t (*put_in)(wco_store*, const char*, const char*, P))
 {
-    T value;
-    std::memcpy(&value, field, sizeof value);
-    const int16_t read = k.by_name ? get_in(system_config, k.section, k.key, &value)
-                                   : get(system_config, k.key, &value);
-    if (read) {
-        std::memcpy(field, &value, sizeof value);
-        return;
-    }
-    std::memcpy(&value, field, sizeof value);
-    if (k.by_name)
-        put_in(system_config, k.section, k.key, value);
-    else
-        put(system_config, k.key, value);
-}
-
-// Pairs and quads of reals: a failed get may already have stored the first elements.
-template <int N>
-void pass_reals(const co_key& k, char* field,
-                int16_t (*get)(wco_store*, const char*, float*),
-                int16_t (*get_in)(wco_store*, const char*, const char*, float*),
-                int16_t (*put)(wco_store*, const char*, const float*),
-                int16_t (*put_in)(wco_store*, const char*, const char*, const float*))
-{
-    float values[N];
+    T values[N];
     std::memcpy(values, field, sizeof values);
     const int16_t read = k.by_name ? get_in(system_config, k.section, k.key, values)
                                    : get(system_config, k.key, values);
@@ -415,10 +394,15 @@ void pass_reals(const co_key& k, char* field,
         return;
     }
     std::memcpy(values, field, sizeof values);
-    if (k.by_name)
-        put_in(system_config, k.section, k.key, values);
+    P value;
+    if constexpr (std::is_pointer_v<P>)
+        value = values;
     else
-        put(system_config, k.key, values);
+        value = values[0];
+    if (k.by_name)
+        put_in(system_config, k.section, k.key, value);
+    else
+        put(system_config, k.key, value);
 }
 
 void pass_text(const co_key& k, char* field, int capacity)
@@ -444,50 +428,50 @@ void pass_key(const co_key& k, co_record& record)
         pass_text(k, field, co_extension_max);
         break;
     case co_kind::yesno:
-        pass_value(k, field, wco_get_yesno, wco_get_yesno_in, wco_put_yesno, wco_put_yesno_in);
+        pass_value<1>(k, field, wco_get_yesno, wco_get_yesno_in, wco_put_yesno, wco_put_yesno_in);
         break;
     case co_kind::int16:
-        pass_value(k, field, wco_get_short, wco_get_short_in, wco_put_short, wco_put_short_in);
+        pass_value<1>(k, field, wco_get_short, wco_get_short_in, wco_put_short, wco_put_short_in);
         break;
     case co_kind::int32:
-        pass_value(k, field, wco_get_int, wco_get_int_in, wco_put_int, wco_put_int_in);
+        pass_value<1>(k, field, wco_get_int, wco_get_int_in, wco_put_int, wco_put_int_in);
         break;
     case co_kind::key:
-        pass_value(k, field, wco_get_key, wco_get_key_in, wco_put_key, wco_put_key_in);
+        pass_value<1>(k, field, wco_get_key, wco_get_key_in, wco_put_key, wco_put_key_in);
         break;
     case co_kind::cursor:
-        pass_value(k, field, wco_get_cursor, wco_get_cursor_in, wco_put_cursor,
-                   wco_put_cursor_in);
+        pass_value<1>(k, field, wco_get_cursor, wco_get_cursor_in, wco_put_cursor,
+                      wco_put_cursor_in);
         break;
     case co_kind::code_page:
-        pass_value(k, field, wco_get_code_page, wco_get_code_page_in, wco_put_code_page,
-                   wco_put_code_page_in);
+        pass_value<1>(k, field, wco_get_code_page, wco_get_code_page_in, wco_put_code_page,
+                      wco_put_code_page_in);
         break;
     case co_kind::units:
-        pass_value(k, field, wco_get_units, wco_get_units_in, wco_put_units, wco_put_units_in);
+        pass_value<1>(k, field, wco_get_units, wco_get_units_in, wco_put_units, wco_put_units_in);
         break;
     case co_kind::colour:
-        pass_value(k, field, wco_get_colour, wco_get_colour_in, wco_put_colour,
-                   wco_put_colour_in);
+        pass_value<1>(k, field, wco_get_colour, wco_get_colour_in, wco_put_colour,
+                      wco_put_colour_in);
         break;
     case co_kind::draw_mode:
-        pass_value(k, field, wco_get_draw_mode, wco_get_draw_mode_in, wco_put_draw_mode,
-                   wco_put_draw_mode_in);
+        pass_value<1>(k, field, wco_get_draw_mode, wco_get_draw_mode_in, wco_put_draw_mode,
+                      wco_put_draw_mode_in);
         break;
     case co_kind::real:
-        pass_value(k, field, wco_get_real, wco_get_real_in, wco_put_real, wco_put_real_in);
+        pass_value<1>(k, field, wco_get_real, wco_get_real_in, wco_put_real, wco_put_real_in);
         break;
     case co_kind::real_pair:
-        pass_reals<2>(k, field, wco_get_real_pair, wco_get_real_pair_in, wco_put_real_pair,
+        pass_value<2>(k, field, wco_get_real_pair, wco_get_real_pair_in, wco_put_real_pair,
                       wco_put_real_pair_in);
         break;
     case co_kind::real_quad:
-        pass_reals<4>(k, field, wco_get_real_quad, wco_get_real_quad_in, wco_put_real_quad,
+        pass_value<4>(k, field, wco_get_real_quad, wco_get_real_quad_in, wco_put_real_quad,
                       wco_put_real_quad_in);
         break;
     case co_kind::real_double:
-        pass_value(k, field, wco_get_double, wco_get_double_in, wco_put_double,
-                   wco_put_double_in);
+        pass_value<1>(k, field, wco_get_double, wco_get_double_in, wco_put_double,
+                      wco_put_double_in);
         break;
     }
 }

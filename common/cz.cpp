@@ -92,29 +92,21 @@ int16_t strip_byte(const case_table& t, char* c)
     return 1;
 }
 
-int16_t lower_byte(char* c)
+// The 26 ASCII letters from first move by shift; table letters take the row's byte in column.
+int16_t change_case(char* c, char first, int shift, unsigned char case_row::*column)
 {
-    if (*c >= 'A' && *c <= 'Z') {
-        *c = static_cast<char>(*c - 'A' + 'a');
+    if (*c >= first && *c <= first + 25) {
+        *c = static_cast<char>(*c + shift);
         return 1;
     }
     const case_row* r = find_letter(cp1250_case, static_cast<unsigned char>(*c));
     if (!r) return 0;
-    *c = static_cast<char>(r->lower);
+    *c = static_cast<char>(r->*column);
     return 1;
 }
 
-int16_t upper_byte(char* c)
-{
-    if (*c >= 'a' && *c <= 'z') {
-        *c = static_cast<char>(*c - 'a' + 'A');
-        return 1;
-    }
-    const case_row* r = find_letter(cp1250_case, static_cast<unsigned char>(*c));
-    if (!r) return 0;
-    *c = static_cast<char>(r->upper);
-    return 1;
-}
+int16_t lower_byte(char* c) { return change_case(c, 'A', 'a' - 'A', &case_row::lower); }
+int16_t upper_byte(char* c) { return change_case(c, 'a', 'A' - 'a', &case_row::upper); }
 
 int16_t each_byte(char* buf, int16_t (*rule)(char*))
 {

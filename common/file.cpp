@@ -328,6 +328,8 @@ int16_t file_read_line(file_handle* handle, char* buffer, int capacity)
         return 0;
     }
     std::memset(buffer, ' ', capacity);
+    // Still a string when the read below fails.
+    buffer[capacity] = 0;
     if (n <= 0) {
         buffer[0] = 0;
         return 1;

@@ -1213,37 +1213,27 @@ int16_t format_int(char* out, int32_t v) { return std::snprintf(out, wco_value_m
 int16_t format_short(char* out, int16_t v) { return std::snprintf(out, wco_value_max + 1, "%d", v) > 0; }
 int16_t format_real(char* out, float v) { return std::snprintf(out, wco_value_max + 1, "%f", v) > 0; }
 int16_t format_double(char* out, double v) { return std::snprintf(out, wco_value_max + 1, "%f", v) > 0; }
+// The pair and quad puts take arrays; a null one is an internal fault.
+bool given(const void* values)
+{
+    if (!values) REPORT_FAULT(kModule);
+    return values != nullptr;
+}
 int16_t format_int_pair(char* out, const int32_t* v)
 {
-    if (!v) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return std::snprintf(out, wco_value_max + 1, "%d, %d", v[0], v[1]) > 0;
+    return given(v) && std::snprintf(out, wco_value_max + 1, "%d, %d", v[0], v[1]) > 0;
 }
 int16_t format_int_quad(char* out, const int32_t* v)
 {
-    if (!v) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return std::snprintf(out, wco_value_max + 1, "%d, %d, %d, %d", v[0], v[1], v[2], v[3]) > 0;
+    return given(v) && std::snprintf(out, wco_value_max + 1, "%d, %d, %d, %d", v[0], v[1], v[2], v[3]) > 0;
 }
 int16_t format_real_pair(char* out, const float* v)
 {
-    if (!v) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return std::snprintf(out, wco_value_max + 1, "%f %f", v[0], v[1]) > 0;
+    return given(v) && std::snprintf(out, wco_value_max + 1, "%f %f", v[0], v[1]) > 0;
 }
 int16_t format_real_quad(char* out, const float* v)
 {
-    if (!v) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return std::snprintf(out, wco_value_max + 1, "%f, %f, %f, %f", v[0], v[1], v[2], v[3]) > 0;
+    return given(v) && std::snprintf(out, wco_value_max + 1, "%f, %f, %f, %f", v[0], v[1], v[2], v[3]) > 0;
 }
 int16_t format_yesno(char* out, int16_t v) { return st_copy(out, v ? "Ano" : "Ne", wco_value_max); }
 int16_t format_key(char* out, int16_t v)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -404,7 +405,7 @@ TEST_F(FileTest, CountedStrings)
         std::string bytes;
         int capacity;
         int result;
-        const char* text;        // when read
+        const char* text;        // the buffer afterwards
         const char* report;      // title of the one report, if any
     };
     const read_case cases[] = {
@@ -412,7 +413,9 @@ TEST_F(FileTest, CountedStrings)
         {"negative length is empty", std::string("\x84\x03\x0A\0\xFF\xFF\xFF\xFF", 8), 10, 1, "", nullptr},
         {"longer than the capacity", std::string("\x84\x03\x0A\0\x05\0\0\0hello", 13), 3, 0, nullptr,
          report_title_internal},
-        {"text cut short", std::string("\x84\x03\x0A\0\x0A\0\0\0abc", 11), 20, 0, nullptr, report_title_error},
+        // The blanks the buffer was filled with stay, and it is still a string.
+        {"text cut short", std::string("\x84\x03\x0A\0\x0A\0\0\0abc", 11), 20, 0, "abc                 ",
+         report_title_error},
         {"length cut short", std::string("\x84\x03\x0A\0\x0A\0", 6), 20, 0, nullptr, report_title_error},
     };
     for (const auto& c : cases) {
@@ -422,6 +425,7 @@ TEST_F(FileTest, CountedStrings)
         make("CASE.BIN");
         ASSERT_EQ(file_open(h, 8), 1);
         char text[21];
+        std::memset(text, 'x', sizeof text);
         EXPECT_EQ(file_read_line(h, text, c.capacity), c.result);
         if (c.text) {
             EXPECT_STREQ(text, c.text);
