@@ -135,24 +135,30 @@ const DLGTEMPLATE* dialog_box::find_template()
     return static_cast<const DLGTEMPLATE*>(data);
 }
 
-int dialog_box::run_modal(const DLGTEMPLATE* template_data)
+const DLGTEMPLATE* dialog_box::begin_run(const DLGTEMPLATE* template_data)
 {
     if (template_data) template_data_ = template_data;
-    owner_set_dialog_source(dialog_topmost_modal);
-    modal_registration registration(this);
-    if (!registration.taken()) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
     const DLGTEMPLATE* dialog_template = find_template();
-    if (!dialog_template) return 0;
-
+    if (!dialog_template) return nullptr;
     // An owner closed since this object was made would make the system refuse the dialog.
     if (owner_ && !IsWindow(owner_)) owner_ = owner_window();
     window_ = nullptr;
     cancelled_ = false;
     control_count_ = 0;
     being_created_ = true;
+    return dialog_template;
+}
+
+int dialog_box::run_modal(const DLGTEMPLATE* template_data)
+{
+    owner_set_dialog_source(dialog_topmost_modal);
+    modal_registration registration(this);
+    if (!registration.taken()) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
+    const DLGTEMPLATE* dialog_template = begin_run(template_data);
+    if (!dialog_template) return 0;
     INT_PTR result = DialogBoxIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure, 0);
     being_created_ = false;
     window_ = nullptr;
@@ -165,21 +171,14 @@ int dialog_box::run_modal(const DLGTEMPLATE* template_data)
 
 int16_t dialog_box::run_modeless(const DLGTEMPLATE* template_data)
 {
-    if (template_data) template_data_ = template_data;
     owner_set_dialog_source(dialog_topmost_modal);
     if (modeless_slot) {
         REPORT_FAULT(kModule);
         return 0;
     }
-    const DLGTEMPLATE* dialog_template = find_template();
+    const DLGTEMPLATE* dialog_template = begin_run(template_data);
     if (!dialog_template) return 0;
-
-    if (owner_ && !IsWindow(owner_)) owner_ = owner_window();
     modeless_slot = this;
-    window_ = nullptr;
-    cancelled_ = false;
-    control_count_ = 0;
-    being_created_ = true;
     HWND created = CreateDialogIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure, 0);
     being_created_ = false;
     if (!created) {

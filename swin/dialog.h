@@ -120,6 +120,8 @@ private:
     void place();
     void record_geometry();
     const DLGTEMPLATE* find_template();
+    // Takes the template (reported when missing: null) and makes the object ready for a new window.
+    const DLGTEMPLATE* begin_run(const DLGTEMPLATE* template_data);
 
     int template_id_;
     const DLGTEMPLATE* template_data_;

@@ -101,23 +101,6 @@ constexpr const char* plain_classes[] = {
     "HTRACK_WINDOW_CLASS_NAME", "ROT_WINDOW_CLASS_NAME", "VTRACK_WINDOW_CLASS_NAME",
 };
 
-int16_t register_plain_class(HINSTANCE instance, const char* name)
-{
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(instance, name, &wc)) return 1;
-    wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = name;
-    return RegisterClassExA(&wc) ? 1 : 0;
-}
-
 }  // namespace
 
 HINSTANCE app_instance() { return app ? app->instance : GetModuleHandleA(nullptr); }
@@ -205,7 +188,8 @@ void app_build_colour_table(app_colour_entry table[app_colour_count], HPALETTE* 
 int16_t app_register_classes(HINSTANCE instance)
 {
     for (const char* name : plain_classes)
-        if (!register_plain_class(instance, name)) return 0;
+        if (!register_library_class(instance, name, DefWindowProcA, CS_DBLCLKS | CS_GLOBALCLASS, COLOR_WINDOW + 1))
+            return 0;
     return title_register_class(instance);
 }
 

@@ -55,28 +55,33 @@ basic_window::~basic_window()
     }
 }
 
-int16_t basic_window::register_class()
+int16_t register_library_class(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style,
+                               int background, int large_icon, int small_icon)
 {
-    HINSTANCE instance = app_instance();
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(instance, class_name_, &wc)) return 1;
+    if (GetClassInfoExA(instance, name, &wc)) return 1;
     wc = {};
     wc.cbSize = sizeof wc;
-    wc.style = class_style_;
+    wc.style = style;
     wc.lpfnWndProc = procedure;
     wc.cbWndExtra = 4;
     wc.hInstance = instance;
-    if (large_icon_) wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(large_icon_));
-    if (small_icon_) wc.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(small_icon_));
+    if (large_icon) wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(large_icon));
+    if (small_icon) wc.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(small_icon));
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background_));
-    wc.lpszClassName = class_name_;
-    if (!RegisterClassExA(&wc)) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return 1;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(background));
+    wc.lpszClassName = name;
+    return RegisterClassExA(&wc) ? 1 : 0;
+}
+
+int16_t basic_window::register_class()
+{
+    if (register_library_class(app_instance(), class_name_, procedure, class_style_, background_, large_icon_,
+                               small_icon_))
+        return 1;
+    REPORT_FAULT(kModule);
+    return 0;
 }
 
 int16_t basic_window::create_window()

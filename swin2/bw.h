@@ -26,6 +26,12 @@ constexpr int key_code_ctrl = 0x4000;
 constexpr int key_code_alt = 0x8000;
 int key_code(UINT message, WPARAM wparam);
 
+// Registers a window class of the library once per process: 4 window extra bytes, the arrow
+// cursor, the background as a system colour + 1, icons as resource ids (0: none). 1 when the
+// class is registered, now or before.
+int16_t register_library_class(HINSTANCE instance, const char* name, WNDPROC procedure, UINT style,
+                               int background, int large_icon = 0, int small_icon = 0);
+
 class basic_window : public library_object {
 public:
     basic_window();

@@ -259,40 +259,19 @@ int16_t form_window::get_item_text(int id, char* buffer, int max_length) const
     return item ? item->get_text(buffer, max_length) : 0;
 }
 
-int16_t form_window::enable_item(int id)
+int16_t form_window::apply_to_item(int id, void (control_item::*operation)())
 {
     control_item* item = existing(id);
-    if (item) item->enable();
-    return item ? 1 : 0;
+    if (!item) return 0;
+    (item->*operation)();
+    return 1;
 }
 
-int16_t form_window::disable_item(int id)
-{
-    control_item* item = existing(id);
-    if (item) item->disable();
-    return item ? 1 : 0;
-}
-
-int16_t form_window::show_item(int id)
-{
-    control_item* item = existing(id);
-    if (item) item->show();
-    return item ? 1 : 0;
-}
-
-int16_t form_window::hide_item(int id)
-{
-    control_item* item = existing(id);
-    if (item) item->hide();
-    return item ? 1 : 0;
-}
-
-int16_t form_window::focus_item(int id)
-{
-    control_item* item = existing(id);
-    if (item) item->set_focus();
-    return item ? 1 : 0;
-}
+int16_t form_window::enable_item(int id) { return apply_to_item(id, &control_item::enable); }
+int16_t form_window::disable_item(int id) { return apply_to_item(id, &control_item::disable); }
+int16_t form_window::show_item(int id) { return apply_to_item(id, &control_item::show); }
+int16_t form_window::hide_item(int id) { return apply_to_item(id, &control_item::hide); }
+int16_t form_window::focus_item(int id) { return apply_to_item(id, &control_item::set_focus); }
 
 int16_t form_window::set_default_button(int id, bool on)
 {

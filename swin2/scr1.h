@@ -111,6 +111,8 @@ private:
     int index_of(int id) const;
     // The item with the id and kind; a missing one is an internal fault.
     control_item* existing(int id, int kind = 0) const;
+    // Runs the item's operation; 0 for a missing item.
+    int16_t apply_to_item(int id, void (control_item::*operation)());
     int focused_index() const;
     // The next item from `from` in the direction (wrapping) that the test accepts; -1 when none.
     template <typename Test>

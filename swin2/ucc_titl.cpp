@@ -161,17 +161,6 @@ HFONT title_fit_font(HDC dc, const char* face, const char* text, int width, int 
 
 int16_t title_register_class(HINSTANCE instance)
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExA(instance, title_class_name, &wc)) return 1;
-    wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-    wc.lpfnWndProc = title_procedure;
-    wc.cbWndExtra = 4;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_MENU + 1));
-    wc.lpszClassName = title_class_name;
-    return RegisterClassExA(&wc) ? 1 : 0;
+    return register_library_class(instance, title_class_name, title_procedure, CS_DBLCLKS | CS_GLOBALCLASS,
+                                  COLOR_MENU + 1);
 }

@@ -101,6 +101,9 @@ int16_t main_window::close_top_child()
     if (slot < 0) return 1;
     form_window* top = children_[slot];
     if (!top->may_close()) return 0;
+    // A query inside may_close runs a message loop: a request taken there may have closed this
+    // child already, and that request finishes the job.
+    if (children_[slot] != top) return 0;
     children_[slot] = nullptr;
     top->destroy();
     relayout();

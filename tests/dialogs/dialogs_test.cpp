@@ -80,6 +80,13 @@ RECT work_area()
     return r;
 }
 
+// The message is the caller's text, often a file name: an ampersand in it is shown, not taken
+// as a marked letter.
+void expect_plain_message(const uidriver::window& box)
+{
+    EXPECT_TRUE(GetWindowLongA(box.control(100), GWL_STYLE) & SS_NOPREFIX);
+}
+
 struct answer_case {
     ending end;
     int expected;
@@ -123,6 +130,7 @@ TEST(YesNoQuery, OnlyYesAnswersOne)
                     {{way::alt, 0, 'N'}, 0}},
                    [](uidriver::window& main, uidriver::window& query) {
                        EXPECT_EQ(query.button_texts(), (buttons{"&Ano", "&Ne"}));
+                       expect_plain_message(query);
                        EXPECT_EQ(GetWindow(query.hwnd(), GW_OWNER), main.hwnd());
                        expect_centred(frame(query), work_area());
                    });
@@ -153,6 +161,7 @@ TEST(Notice, EveryEndingCountsAsShown)
                    {{{way::button, 1, 0}, 1}, {{way::escape, 0, 0}, 1}, {{way::close_box, 0, 0}, 1}},
                    [](uidriver::window& main, uidriver::window& notice) {
                        EXPECT_EQ(notice.button_texts(), (buttons{"&O.K."}));
+                       expect_plain_message(notice);
                        EXPECT_EQ(GetWindow(notice.hwnd(), GW_OWNER), main.hwnd());
                        EXPECT_FALSE(main.enabled());
                        expect_centred(frame(notice), frame(main));
@@ -171,6 +180,7 @@ TEST(MultiAnswerQuery, ThreeAnswersMapToTheirResults)
                     {{way::enter, 0, 0}, 1}},
                    [](uidriver::window&, uidriver::window& query) {
                        EXPECT_EQ(query.button_texts(), (buttons{"&Ano", "&Ne", "&Storno"}));
+                       expect_plain_message(query);
                        expect_centred(frame(query), work_area());
                    });
 }
@@ -188,6 +198,7 @@ TEST(MultiAnswerQuery, FourAnswersMapToTheirResults)
                     {{way::enter, 0, 0}, 1}},
                    [](uidriver::window&, uidriver::window& query) {
                        EXPECT_EQ(query.button_texts(), (buttons{"&Ano", "&Ne", "&Storno", "&Vše"}));
+                       expect_plain_message(query);
                    });
 }
 
@@ -207,6 +218,7 @@ TEST(ErrorDialog, ShowsEachKindOverItsOwner)
         answer_in_turn(k.action, k.title, k.text, {{{way::button, 1, 0}, 1}, {{way::escape, 0, 0}, 1}},
                        [](uidriver::window& main, uidriver::window& dialog) {
                            EXPECT_EQ(dialog.button_texts(), (buttons{"&O.K."}));
+                           expect_plain_message(dialog);
                            EXPECT_EQ(GetWindow(dialog.hwnd(), GW_OWNER), main.hwnd());
                            expect_centred(frame(dialog), frame(main));
                        });

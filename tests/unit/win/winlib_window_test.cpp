@@ -173,7 +173,30 @@ class closable_form : public form_window {
 public:
     bool refuse = false;
     int id = 0;
-    int may_close() override { return refuse ? 0 : 1; }
+    // Once: a close request reaches the main window while this form is being asked, as one
+    // taken by the message loop of a query would.
+    HWND request_while_asked = nullptr;
+    // A kept form only loses its window when destroyed, so that the test can count the calls.
+    bool kept = false;
+    int destroy_calls = 0;
+
+    int may_close() override
+    {
+        if (HWND main = request_while_asked) {
+            request_while_asked = nullptr;
+            SendMessageA(main, wm_close_request, 0, 0);
+        }
+        return refuse ? 0 : 1;
+    }
+    void destroy() override
+    {
+        ++destroy_calls;
+        if (!kept) {
+            form_window::destroy();
+            return;
+        }
+        if (handle()) DestroyWindow(handle());
+    }
 };
 
 class test_main : public main_window {
@@ -274,6 +297,24 @@ TEST_F(MainWindow, ReplacingOrClosingTheTopChildAsksItFirst)
     main.send(wm_close_child);
     EXPECT_EQ(main.top()->id, 1);
     EXPECT_EQ(captured_faults(), 0);
+}
+
+TEST_F(MainWindow, AChildClosedWhileItWasAskedIsDestroyedOnce)
+{
+    for (int id = 1; id <= 2; ++id) main.send(wm_open_child, id);
+    closable_form* forms[] = {main.at(0), main.at(1)};
+    for (closable_form* form : forms) form->kept = true;
+    forms[1]->request_while_asked = main.handle();
+    HWND window = main.handle();
+    main.send(wm_close_child);
+    EXPECT_EQ(main.top_child(), nullptr);
+    for (closable_form* form : forms) {
+        EXPECT_EQ(form->destroy_calls, 1) << "form " << form->id;
+        delete form;
+    }
+    EXPECT_EQ(captured_faults(), 0);
+    EXPECT_TRUE(drain_messages());  // the inner request finished the closing
+    EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(MainWindow, StatusTextGoesToTheFieldAsItIs)
