@@ -208,7 +208,10 @@ TEST_F(Driver, NamesWhatItWaitedFor)
 TEST_F(Driver, ReportsAHungProgram)
 {
     main.click(id_hang);
-    std::string message = failure_of([&] { main.text(id_edit); });
+    // The click is posted and a sent read is served before it, so the first reads may still answer.
+    std::string message;
+    uidriver::wait_until([&] { return !(message = failure_of([&] { main.text(id_edit); })).empty(); },
+                         "the program to stop answering");
     EXPECT_NE(message.find("did not answer"), std::string::npos) << message;
 }
 
