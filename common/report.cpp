@@ -21,13 +21,18 @@ report_sink current_sink = console_sink;
 void fault(const char* title, const char* module, int line)
 {
     char text[report_fault_limit + 1];
-    // The line travels as a 16-bit signed value.
-    std::snprintf(text, sizeof text, "Chyba v souboru %s řádek %d", module ? module : "?",
-                  static_cast<int>(static_cast<int16_t>(line)));
+    report_fault_text(text, module, line);
     current_sink(title, text, report_icon::error);
 }
 
 }  // namespace
+
+void report_fault_text(char (&text)[report_fault_limit + 1], const char* module, int line)
+{
+    // The line travels as a 16-bit signed value.
+    std::snprintf(text, sizeof text, "Chyba v souboru %s řádek %d", module ? module : "?",
+                  static_cast<int>(static_cast<int16_t>(line)));
+}
 
 report_sink report_set_sink(report_sink sink)
 {

@@ -142,9 +142,7 @@ int16_t run_error(HWND owner, const char* title, const char* text)
 int16_t run_fault(HWND owner, const char* title, const char* module, int line)
 {
     char text[report_fault_limit + 1];
-    // The line travels as a 16-bit signed value, as in the message-box reports.
-    std::snprintf(text, sizeof text, "Chyba v souboru %s řádek %d", module ? module : "?",
-                  static_cast<int>(static_cast<int16_t>(line)));
+    report_fault_text(text, module, line);
     return run_error(owner, title, text);
 }
 
