@@ -220,7 +220,10 @@ int16_t file_close(file_handle* handle, int16_t delete_after)
         return 0;
     }
     stats_closed(handle);
-    const bool flushed = std::fclose(handle->stream) == 0;
+    // Wine's runtime lets fclose succeed when its final flush failed, so flush first and look.
+    const bool writes = handle->mode != file_read_text && handle->mode != file_read_binary;
+    const bool flushed = !writes || std::fflush(handle->stream) == 0;
+    const bool closed = std::fclose(handle->stream) == 0;
     handle->stream = nullptr;
     handle->mode = file_closed;
     if (delete_after) {
@@ -228,7 +231,7 @@ int16_t file_close(file_handle* handle, int16_t delete_after)
         return 1;
     }
     // Data that never reached the disk is a failed write, not a successful close.
-    if (!flushed) {
+    if (!flushed || !closed) {
         report_write(handle);
         return 0;
     }

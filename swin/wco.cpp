@@ -875,8 +875,8 @@ bool write_section(file_handle* h, const wco_section* sec)
     return write_text(h, line, std::strlen(line));
 }
 
-// Writes the whole store into path; the file is left only when every write, the flush and the
-// close succeeded, otherwise it is removed.
+// Writes the whole store into path; the file is left only when every write and the close (which
+// flushes) succeeded, otherwise it is removed.
 int16_t write_file(wco_store* s, const char* path)
 {
     file_owner f;
@@ -887,11 +887,6 @@ int16_t write_file(wco_store* s, const char* path)
     bool ok = write_text(f.h, head, std::strlen(head));
     for (int32_t i = 0; ok && i < s->count; ++i)
         if (s->sections[i]->count > 0) ok = write_section(f.h, s->sections[i]);
-    // Wine's runtime lets fclose succeed when its final flush failed, so flush here and look.
-    if (ok && std::fflush(f.h->stream) != 0) {
-        report_error_f(kWriteFailed, path);
-        ok = false;
-    }
     if (!ok) {
         file_close(f.h, 1);
         return 0;
