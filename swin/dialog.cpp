@@ -2,8 +2,8 @@
 
 #include "common/report.h"
 #include "swin/wgd.h"
-#include "win/dw_wm.h"
-#include "win/owner.h"
+#include "swin/owner.h"
+#include "swin/sound.h"
 
 namespace {
 
@@ -45,6 +45,9 @@ RECT work_area()
         area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     return area;
 }
+
+// The object a dialog window was created for, kept in its user data from WM_INITDIALOG on.
+dialog_box* dialog_of(HWND window) { return reinterpret_cast<dialog_box*>(GetWindowLongPtrA(window, DWLP_USER)); }
 
 int16_t copy_window_text(HWND window, char* buffer, int size)
 {
@@ -112,6 +115,8 @@ dialog_box::dialog_box(int template_id, HWND owner, const DLGTEMPLATE* template_
 
 dialog_box::~dialog_box()
 {
+    // A window that outlives its object must not route to it.
+    if (window_ && IsWindow(window_) && dialog_of(window_) == this) SetWindowLongPtrA(window_, DWLP_USER, 0);
     for (auto& slot : modal_slots)
         if (slot == this) slot = nullptr;
     if (modeless_slot == this) {
@@ -125,7 +130,7 @@ const DLGTEMPLATE* dialog_box::find_template()
 {
     if (template_data_) return template_data_;
     HINSTANCE instance = app_instance();
-    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(template_id_), MAKEINTRESOURCEA(5) /* RT_DIALOG */);
+    HRSRC resource = FindResourceA(instance, MAKEINTRESOURCEA(template_id_), RT_DIALOG);
     HGLOBAL loaded = resource ? LoadResource(instance, resource) : nullptr;
     const void* data = loaded ? LockResource(loaded) : nullptr;
     if (!data) {
@@ -145,7 +150,6 @@ const DLGTEMPLATE* dialog_box::begin_run(const DLGTEMPLATE* template_data)
     window_ = nullptr;
     cancelled_ = false;
     control_count_ = 0;
-    being_created_ = true;
     return dialog_template;
 }
 
@@ -159,8 +163,8 @@ int dialog_box::run_modal(const DLGTEMPLATE* template_data)
     }
     const DLGTEMPLATE* dialog_template = begin_run(template_data);
     if (!dialog_template) return 0;
-    INT_PTR result = DialogBoxIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure, 0);
-    being_created_ = false;
+    INT_PTR result = DialogBoxIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure,
+                                             reinterpret_cast<LPARAM>(this));
     window_ = nullptr;
     if (result < 0) {
         REPORT_FAULT(kModule);
@@ -179,8 +183,8 @@ int16_t dialog_box::run_modeless(const DLGTEMPLATE* template_data)
     const DLGTEMPLATE* dialog_template = begin_run(template_data);
     if (!dialog_template) return 0;
     modeless_slot = this;
-    HWND created = CreateDialogIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure, 0);
-    being_created_ = false;
+    HWND created = CreateDialogIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure,
+                                              reinterpret_cast<LPARAM>(this));
     if (!created) {
         if (modeless_slot == this) modeless_slot = nullptr;
         window_ = nullptr;
@@ -249,6 +253,16 @@ int16_t dialog_box::on_message(UINT message, WPARAM wparam, LPARAM lparam)
     const command_row* row = command_table_find(commands_, message, wparam);
     if (!row || !row->handler) return 0;
     return row->handler(*this, wparam, lparam);
+}
+
+void dialog_box::attach(HWND window)
+{
+    window_ = window;
+    if (modeless_slot == this) modeless_window_ = window;
+    SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(this));
+    // The sizing during creation came before the object was known.
+    RECT r;
+    if (GetClientRect(window, &r)) client_size_ = {r.right - r.left, r.bottom - r.top};
 }
 
 void dialog_box::record_geometry()
@@ -352,25 +366,14 @@ dialog_box* dialog_find(HWND window)
 INT_PTR CALLBACK dialog_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
 {
     try {
-        dialog_box* dialog = dialog_find(window);
-        if (!dialog) {
-            // The system sends a dialog messages before its creating call returns: the first
-            // dialog still being created takes the window.
-            for (dialog_box* d : modal_slots) {
-                if (d && d->being_created_) {
-                    dialog = d;
-                    break;
-                }
-            }
-            if (!dialog && modeless_slot && modeless_slot->being_created_) {
-                dialog = modeless_slot;
-                dialog->modeless_window_ = window;
-            }
-            if (!dialog) return 0;
-            dialog->window_ = window;
-            dialog->being_created_ = false;
-        }
-        return dialog->route(message, wparam, lparam);
+        // The object comes with WM_INITDIALOG as the creation parameter; the few messages of the
+        // creation before it go to the system's handling.
+        if (message == WM_INITDIALOG && lparam) reinterpret_cast<dialog_box*>(lparam)->attach(window);
+        dialog_box* dialog = dialog_of(window);
+        if (!dialog) return 0;
+        INT_PTR result = dialog->route(message, wparam, lparam);
+        if (message == WM_NCDESTROY) SetWindowLongPtrA(window, DWLP_USER, 0);
+        return result;
     } catch (...) {
         REPORT_FAULT(kModule);
         return 0;

@@ -117,6 +117,8 @@ private:
     friend INT_PTR CALLBACK dialog_procedure(HWND, UINT, WPARAM, LPARAM);
 
     INT_PTR route(UINT message, WPARAM wparam, LPARAM lparam);
+    // Binds the new window to this object (its user data) and records its client size.
+    void attach(HWND window);
     void place();
     void record_geometry();
     const DLGTEMPLATE* find_template();
@@ -128,7 +130,6 @@ private:
     HWND owner_;
     HWND window_ = nullptr;
     HWND modeless_window_ = nullptr;
-    bool being_created_ = false;
     bool cancelled_ = false;
     dialog_placement placement_ = dialog_placement::work_area;
     bool has_position_ = false;

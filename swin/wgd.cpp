@@ -6,13 +6,8 @@
 #include "common/mm.h"
 #include "common/report.h"
 #include "common/st.h"
-#include "swin/dialog.h"
 #include "swin/wco.h"
 #include "swin2/gdi.h"
-#include "swin2/ucc_titl.h"
-#include "swin2/umain.h"
-#include "win/pfu.h"
-#include "win/we.h"
 
 namespace {
 
@@ -35,84 +30,43 @@ constexpr default_colour default_colours[16] = {
 // Indices 15..64 are all white.
 const default_colour& default_of(int index) { return default_colours[index < 15 ? index : 15]; }
 
-struct window_app {
+// The version a LOGPALETTE of the Win32 API carries.
+constexpr WORD logical_palette_version = 0x300;
+
+struct app_context {
     HINSTANCE instance;
-    main_window* main;
-    HACCEL accelerators;
     app_colour_entry colours[app_colour_count];
     HPALETTE palette;
 };
 
-window_app* app = nullptr;
-main_window_factory make_main_window = nullptr;
+app_context* context = nullptr;
 
-// Sets up what every program of the library needs before its entry runs, and takes it down after.
-struct library_startup {
-    library_startup()
-    {
-        mm_start(__argc, __argv);
-        we_install();
-        system_config = wco_create();
-        function_tables = pfu_create();
-    }
-    ~library_startup()
-    {
-        if (function_tables) pfu_destroy(&function_tables);
-        if (system_config) wco_destroy(&system_config);
-        mm_end();
-    }
-};
-library_startup startup;
-
-void shut_down()
-{
-    if (!app) return;
-    if (app->main) app->main->destroy();
-    if (app->palette) DeleteObject(app->palette);
-    MM_FREE(app);
-    app = nullptr;
-}
-
-int message_loop()
-{
-    MSG msg{};
-    for (;;) {
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) break;
-        if (got == -1) {
-            REPORT_FAULT(kModule);
-            return 0;
-        }
-        main_window* main = app->main;
-        if (app->accelerators && main->handle() &&
-            TranslateAcceleratorA(main->handle(), app->accelerators, &msg))
-            continue;
-        if (dialog_translate_modeless(&msg)) continue;
-        if (main->active() && main->pre_translate_key(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
-}
-
-// Classes of the controls this program never shows; they keep their names registered.
-constexpr const char* plain_classes[] = {
-    "UCC_KEY_CLASS_NAME",   "TABLE_CLASS_NAME",         "TABLE_TOOLTIP_CLASS_NAME", "BMP_WINDOW_CLASS_NAME",
-    "HTRACK_WINDOW_CLASS_NAME", "ROT_WINDOW_CLASS_NAME", "VTRACK_WINDOW_CLASS_NAME",
-};
+static_assert(PALETTERGB(1, 2, 3) == (0x02000000 | RGB(1, 2, 3)), "palette-relative colour");
 
 }  // namespace
 
-HINSTANCE app_instance() { return app ? app->instance : GetModuleHandleA(nullptr); }
-
-main_window* app_main_window() { return app ? app->main : nullptr; }
-
-int16_t app_status_text(int field, const char* text)
+int16_t app_context_open(HINSTANCE instance)
 {
-    main_window* main = app_main_window();
-    if (!main || !text) return 0;
-    return main->status_text(field, text);
+    app_context_close();
+    context = static_cast<app_context*>(MM_CALLOC(1, sizeof(app_context)));
+    if (!context) {
+        report_out_of_memory();
+        return 0;
+    }
+    context->instance = instance;
+    app_build_colour_table(context->colours, &context->palette);
+    return 1;
 }
+
+void app_context_close()
+{
+    if (!context) return;
+    if (context->palette) DeleteObject(context->palette);
+    MM_FREE(context);
+    context = nullptr;
+}
+
+HINSTANCE app_instance() { return context ? context->instance : GetModuleHandleA(nullptr); }
 
 COLORREF app_colour(int index)
 {
@@ -120,19 +74,12 @@ COLORREF app_colour(int index)
         REPORT_FAULT(kModule);
         return 0;
     }
-    if (app) return app->colours[index].value;
+    if (context) return context->colours[index].value;
     const default_colour& c = default_of(index);
     return RGB(c.red, c.green, c.blue);
 }
 
-HPALETTE app_palette() { return app ? app->palette : nullptr; }
-
-void app_set_accelerators(HACCEL table)
-{
-    if (app) app->accelerators = table;
-}
-
-void app_set_main_window_factory(main_window_factory factory) { make_main_window = factory; }
+HPALETTE app_palette() { return context ? context->palette : nullptr; }
 
 void app_build_colour_table(app_colour_entry table[app_colour_count], HPALETTE* palette)
 {
@@ -168,7 +115,7 @@ void app_build_colour_table(app_colour_entry table[app_colour_count], HPALETTE* 
         long size = sizeof(LOGPALETTE) + (app_config_colour_count - 1) * sizeof(PALETTEENTRY);
         auto* block = static_cast<LOGPALETTE*>(MM_ALLOC(size));
         if (block) {  // without the block the program goes on without a palette
-            block->palVersion = 0x300;
+            block->palVersion = logical_palette_version;
             block->palNumEntries = app_config_colour_count;
             for (int i = 0; i < app_config_colour_count; ++i)
                 block->palPalEntry[i] = {table[i].red, table[i].green, table[i].blue, 0};
@@ -179,61 +126,8 @@ void app_build_colour_table(app_colour_entry table[app_colour_count], HPALETTE* 
     for (int i = 0; i < app_colour_count; ++i) {
         COLORREF rgb = RGB(table[i].red, table[i].green, table[i].blue);
         if (*palette)
-            table[i].value = rgb | 0x02000000;
+            table[i].value = PALETTERGB(table[i].red, table[i].green, table[i].blue);
         else
             table[i].value = dc ? GetNearestColor(dc, rgb) : rgb;
     }
-}
-
-int16_t app_register_classes(HINSTANCE instance)
-{
-    for (const char* name : plain_classes)
-        if (!register_library_class(instance, name, DefWindowProcA, CS_DBLCLKS | CS_GLOBALCLASS, COLOR_WINDOW + 1))
-            return 0;
-    return title_register_class(instance);
-}
-
-int run_app(HINSTANCE instance)
-{
-    app = static_cast<window_app*>(MM_CALLOC(1, sizeof(window_app)));
-    if (!app) {
-        report_out_of_memory();
-        return 0;
-    }
-    app->instance = instance;
-    app_build_colour_table(app->colours, &app->palette);
-    if (!app_register_classes(instance)) {
-        shut_down();
-        return 0;
-    }
-    app->main = make_main_window ? make_main_window() : new main_window;
-    if (!app->main || !app->main->open()) {
-        shut_down();
-        return 0;
-    }
-    int code = message_loop();
-    shut_down();
-    return code;
-}
-
-int16_t message_pump()
-{
-    int16_t taken = 0;
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        taken = 1;
-        if (msg.message == WM_QUIT) {
-            // The main loop must still see it.
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        main_window* main = app_main_window();
-        if (app && app->accelerators && main && main->handle() &&
-            TranslateAcceleratorA(main->handle(), app->accelerators, &msg))
-            continue;
-        if (dialog_translate_modal(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return taken;
 }

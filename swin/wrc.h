@@ -2,6 +2,9 @@
 #pragma once
 
 #define WRC_ICON_PROGRAM 20
+// Named by the main window as its small icon but not in the resources: the system shrinks the
+// large icon.
+#define WRC_ICON_PROGRAM_SMALL 23
 
 #define WRC_DLG_ERROR 100
 #define WRC_DLG_YES_NO 101

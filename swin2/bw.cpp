@@ -65,7 +65,7 @@ int16_t register_library_class(HINSTANCE instance, const char* name, WNDPROC pro
     wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = procedure;
-    wc.cbWndExtra = 4;
+    wc.cbWndExtra = library_window_extra;
     wc.hInstance = instance;
     if (large_icon) wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(large_icon));
     if (small_icon) wc.hIconSm = LoadIconA(instance, MAKEINTRESOURCEA(small_icon));

@@ -10,6 +10,13 @@
 constexpr UINT wm_close_request = WM_USER + 105;
 constexpr UINT wm_startup = WM_USER + 150;
 
+// A visible, sizable overlapped window.
+constexpr DWORD basic_window_style = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+static_assert(basic_window_style == 0x10CF0000, "basic window style");
+// The window's extra bytes hold the pointer to its object.
+constexpr int library_window_extra = sizeof(LONG_PTR);
+static_assert(library_window_extra == 4, "window extra bytes");
+
 // Objects of the library live in blocks of the memory manager; a failed allocation shows the
 // low-memory report and `new` yields null.
 class library_object {
@@ -100,7 +107,7 @@ protected:
     int large_icon_ = 0;                 // resource ids; 0: none
     int small_icon_ = 0;
     // Creation parameters.
-    DWORD style_ = 0x10CF0000;
+    DWORD style_ = basic_window_style;
     DWORD ex_style_ = 0;
     int x_ = CW_USEDEFAULT, y_ = CW_USEDEFAULT, width_ = CW_USEDEFAULT, height_ = CW_USEDEFAULT;
     HWND parent_ = nullptr;

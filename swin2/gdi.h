@@ -2,6 +2,10 @@
 #pragma once
 #include <windows.h>
 
+// The character set of the library's fonts: Czech texts are Windows-1250.
+constexpr BYTE czech_charset = EASTEUROPE_CHARSET;
+static_assert(czech_charset == 238, "Central European character set");
+
 // A font, brush, palette or other GDI object, deleted by the destructor.
 template <typename H>
 class gdi_owner {

@@ -10,11 +10,17 @@
 #include "swin/wgd.h"
 #include "swin2/wt_butt.h"
 #include "swin2/wt_check.h"
+#include "swin2/wt_edit.h"
+#include "swin2/wt_stat.h"
 #include "swin2/wt_title.h"
 
 namespace {
 
 constexpr char kModule[] = "..\\swin2\\scr1";
+// The item factory's reports keep the path of the module it came from.
+constexpr char kItemModule[] = "..\\swin2\\wt_item";
+constexpr DWORD client_area_style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+static_assert(client_area_style == 0x56000000, "client area style");
 constexpr char kSection[] = "SCR_screen_settings";
 constexpr char kFontStyle[] = "normal";
 
@@ -48,6 +54,21 @@ bool multiline_edit(HWND window)
     return lstrcmpiA(name, "Edit") == 0 && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE);
 }
 
+// A new item of the kind; an unknown kind is a switch fault, and null comes back then or when
+// memory is short (reported).
+control_item* make_control_item(form_window* form, int kind, int id)
+{
+    switch (kind) {
+    case kind_push_button: return new push_button(form, id);
+    case kind_check_box: return new check_box(form, id);
+    case kind_static_text: return new static_text(form, id);
+    case kind_edit: return new edit_field(form, id);
+    case kind_title: return new title_item(form, id);
+    }
+    REPORT_SWITCH(kItemModule);
+    return nullptr;
+}
+
 }  // namespace
 
 int form_units_to_x(int units, int char_width) { return units * checked_metric(char_width) / 60; }
@@ -59,7 +80,7 @@ void form_font_description(LOGFONTA* font)
 {
     *font = {};
     font->lfHeight = -8;
-    font->lfCharSet = 238;
+    font->lfCharSet = czech_charset;
     st_copy(font->lfFaceName, "MS Sans Serif", LF_FACESIZE - 1);
     if (!system_config) return;
 
@@ -97,7 +118,7 @@ form_window::form_window()
     st_copy(class_name_, "IBS_CLIENT_AREA_WINDOW", 200);
     title_[0] = 0;
     background_ = COLOR_MENU + 1;
-    style_ = 0x56000000;
+    style_ = client_area_style;
     ex_style_ = WS_EX_CLIENTEDGE;
     x_ = y_ = width_ = height_ = 0;
 

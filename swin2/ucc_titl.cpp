@@ -26,7 +26,7 @@ HFONT make_font(int points, int dpi, const char* face)
 {
     LOGFONTA description{};
     description.lfHeight = -(points * dpi / 72);
-    description.lfCharSet = 238;
+    description.lfCharSet = czech_charset;
     description.lfQuality = PROOF_QUALITY;
     st_copy(description.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectA(&description);

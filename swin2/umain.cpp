@@ -2,9 +2,10 @@
 
 #include "common/report.h"
 #include "common/st.h"
+#include "swin/owner.h"
 #include "swin/sbar.h"
+#include "swin/wrc.h"
 #include "swin2/scr1.h"
-#include "win/owner.h"
 
 namespace {
 constexpr char kModule[] = "..\\swin2\\umain";
@@ -14,8 +15,8 @@ main_window::main_window()
 {
     st_copy(class_name_, "UNI_MAIN_WINDOW", 200);
     st_copy(title_, "Titulek", 200);
-    large_icon_ = 20;
-    small_icon_ = 23;  // not in the resources: the system shrinks the large icon
+    large_icon_ = WRC_ICON_PROGRAM;
+    small_icon_ = WRC_ICON_PROGRAM_SMALL;
 }
 
 main_window::~main_window()

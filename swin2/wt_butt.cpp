@@ -2,8 +2,13 @@
 
 #include "swin2/gdi.h"
 
-push_button::push_button(form_window* form, int id)
-    : control_item(form, id, kind_push_button, "BUTTON", 0x54010F0B, 0)
+namespace {
+constexpr DWORD push_button_style = item_base_style | WS_TABSTOP | BS_CENTER | BS_VCENTER | BS_OWNERDRAW;
+static_assert(push_button_style == 0x54010F0B, "push button style");
+}  // namespace
+
+push_button::push_button(basic_window* form, int id)
+    : control_item(form, id, kind_push_button, "BUTTON", push_button_style, 0)
 {
 }
 

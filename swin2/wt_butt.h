@@ -4,7 +4,7 @@
 
 class push_button : public control_item {
 public:
-    push_button(form_window* form, int id);
+    push_button(basic_window* form, int id);
 
     bool is_default() const { return default_; }
     void set_default(bool on);

@@ -1,7 +1,13 @@
 #include "swin2/wt_check.h"
 
-check_box::check_box(form_window* form, int id)
-    : control_item(form, id, kind_check_box, "BUTTON", 0x54010C02, 0)
+namespace {
+// Not automatic: the form decides what a click does.
+constexpr DWORD check_box_style = item_base_style | WS_TABSTOP | BS_VCENTER | BS_CHECKBOX;
+static_assert(check_box_style == 0x54010C02, "check box style");
+}  // namespace
+
+check_box::check_box(basic_window* form, int id)
+    : control_item(form, id, kind_check_box, "BUTTON", check_box_style, 0)
 {
 }
 

@@ -4,7 +4,7 @@
 
 class check_box : public control_item {
 public:
-    check_box(form_window* form, int id);
+    check_box(basic_window* form, int id);
 
     // 1 checked, 0 unchecked, -1 indeterminate; kept before the window exists.
     void set_check(int state);

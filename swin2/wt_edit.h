@@ -4,5 +4,5 @@
 
 class edit_field : public control_item {
 public:
-    edit_field(form_window* form, int id);
+    edit_field(basic_window* form, int id);
 };

@@ -4,18 +4,12 @@
 #include "common/report.h"
 #include "common/st.h"
 #include "swin/wgd.h"
-#include "swin2/scr1.h"
-#include "swin2/wt_butt.h"
-#include "swin2/wt_check.h"
-#include "swin2/wt_edit.h"
-#include "swin2/wt_stat.h"
-#include "swin2/wt_title.h"
 
 namespace {
 constexpr char kModule[] = "..\\swin2\\wt_item";
 }  // namespace
 
-control_item::control_item(form_window* form, int id, control_kind kind, const char* class_name, DWORD style,
+control_item::control_item(basic_window* form, int id, control_kind kind, const char* class_name, DWORD style,
                            DWORD ex_style)
     : form_(form), id_(id), kind_(kind), style_(style), ex_style_(ex_style)
 {
@@ -155,16 +149,3 @@ bool control_item::marks(char upper) const
 void control_item::initialise() {}
 
 LRESULT control_item::draw(const DRAWITEMSTRUCT*) { return 0; }
-
-control_item* make_control_item(form_window* form, int kind, int id)
-{
-    switch (kind) {
-    case kind_push_button: return new push_button(form, id);
-    case kind_check_box: return new check_box(form, id);
-    case kind_static_text: return new static_text(form, id);
-    case kind_edit: return new edit_field(form, id);
-    case kind_title: return new title_item(form, id);
-    }
-    REPORT_SWITCH(kModule);
-    return nullptr;
-}

@@ -6,8 +6,6 @@
 
 #include "swin2/bw.h"
 
-class form_window;
-
 enum control_kind : int16_t {
     kind_push_button = 1,
     kind_check_box = 2,
@@ -16,12 +14,15 @@ enum control_kind : int16_t {
     kind_title = 11,
 };
 
+// Every control of a form is a visible child that does not paint over its siblings.
+constexpr DWORD item_base_style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+
 constexpr int item_text_max = 250;
 constexpr int item_class_max = 80;
 
 class control_item : public library_object {
 public:
-    control_item(form_window* form, int id, control_kind kind, const char* class_name, DWORD style,
+    control_item(basic_window* form, int id, control_kind kind, const char* class_name, DWORD style,
                  DWORD ex_style);
     // Destroys the system window if it still exists.
     virtual ~control_item();
@@ -67,7 +68,7 @@ public:
     virtual LRESULT draw(const DRAWITEMSTRUCT* draw);
 
 protected:
-    form_window* form_;
+    basic_window* form_;
     int id_;
     control_kind kind_;
     int x_ = 0, y_ = 0, cx_ = 0, cy_ = 0;
@@ -79,7 +80,3 @@ protected:
     char class_name_[item_class_max + 1];
     char text_[item_text_max + 1];
 };
-
-// A new item of the kind (push button, check box, static text, edit, title); an unknown kind is a
-// switch fault, and null comes back then or when memory is short (reported).
-control_item* make_control_item(form_window* form, int kind, int id);

@@ -4,5 +4,5 @@
 
 class static_text : public control_item {
 public:
-    static_text(form_window* form, int id);
+    static_text(basic_window* form, int id);
 };

@@ -4,8 +4,10 @@
 #include "swin/wgd.h"
 #include "swin2/ucc_titl.h"
 
-title_item::title_item(form_window* form, int id)
-    : control_item(form, id, kind_title, title_class_name, 0x54000000, 0)
+static_assert(item_base_style == 0x54000000, "title style");
+
+title_item::title_item(basic_window* form, int id)
+    : control_item(form, id, kind_title, title_class_name, item_base_style, 0)
 {
 }
 

@@ -6,7 +6,7 @@
 
 class title_item : public control_item {
 public:
-    title_item(form_window* form, int id);
+    title_item(basic_window* form, int id);
 
     // An empty face keeps the control's own (from the configuration).
     void set_face(const char* face);

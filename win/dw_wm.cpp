@@ -5,7 +5,7 @@
 
 #include "common/report.h"
 #include "swin/dialog.h"
-#include "swin/wgd.h"
+#include "swin/wrun.h"
 #include "swin/wrc.h"
 
 namespace {
@@ -146,20 +146,6 @@ int16_t run_fault(HWND owner, const char* title, const char* module, int line)
     return run_error(owner, title, text);
 }
 
-int16_t sound_on = 1;
-
-struct tone {
-    DWORD frequency;
-    DWORD duration;
-};
-
-template <int n>
-void play(const tone (&tones)[n])
-{
-    if (!sound_on) return;
-    for (const tone& t : tones) Beep(t.frequency, t.duration);
-}
-
 }  // namespace
 
 int16_t yes_no_answer(int result) { return result == WRC_ID_YES ? 1 : 0; }
@@ -263,17 +249,3 @@ int16_t error_dialog_switch(HWND owner, const char* module, int line)
 {
     return run_fault(owner, report_title_switch, module, line);
 }
-
-int16_t sound_switch() { return sound_on; }
-
-void set_sound_switch(int16_t value) { sound_on = value; }
-
-void sound_low_beep() { play({tone{150, 200}}); }
-
-void sound_rising_triple() { play({tone{500, 20}, tone{750, 20}, tone{1000, 20}}); }
-
-void sound_bounce() { play({tone{400, 20}, tone{1000, 20}, tone{400, 20}}); }
-
-void sound_high_beep() { play({tone{1000, 200}}); }
-
-void sound_click() { play({tone{2000, 25}}); }

@@ -1,4 +1,4 @@
-// Queries, notices, status texts, error dialogs and sound cues through which the program talks to the user.
+// Queries, notices, status texts and error dialogs through which the program talks to the user.
 #pragma once
 #include <windows.h>
 
@@ -33,15 +33,6 @@ int16_t error_dialog_switch(HWND owner, const char* module, int line);
 int16_t yes_no_answer(int result);
 int16_t yes_no_cancel_answer(int result);
 int16_t yes_no_all_answer(int result);
-
-// Sound cues, played only while the switch is on (it starts on).
-int16_t sound_switch();
-void set_sound_switch(int16_t on);
-void sound_low_beep();
-void sound_rising_triple();
-void sound_bounce();
-void sound_high_beep();
-void sound_click();
 
 // Longest formatted text of the _f forms, in characters.
 constexpr int dw_format_limit = 199;

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/report.h"
-#include "win/owner.h"
+#include "swin/owner.h"
 
 namespace {
 

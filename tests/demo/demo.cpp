@@ -4,11 +4,13 @@
 
 #include "common/report.h"
 #include "common/st.h"
-#include "swin/wgd.h"
+#include "swin/sound.h"
+#include "swin/wrun.h"
 #include "swin2/scr1.h"
 #include "swin2/umain.h"
 #include "tests/demo/demo_ids.h"
 #include "win/dw_wm.h"
+#include "win/startup.h"
 
 namespace {
 
@@ -139,6 +141,7 @@ public:
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    app_startup startup(__argc, __argv);
     app_set_main_window_factory([]() -> main_window* { return new demo_main; });
     return run_app(instance);
 }

@@ -13,8 +13,9 @@
 
 #include "common/report.h"
 #include "swin/dialog.h"
+#include "swin/owner.h"
 #include "win/dw_wm.h"
-#include "win/owner.h"
+#include "win/startup.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ LRESULT CALLBACK probe_procedure(HWND window, UINT message, WPARAM wparam, LPARA
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    app_startup startup(__argc, __argv);
     if (__argc != 2 && __argc != 3) return 1;
     for (const action& a : actions)
         if (std::strcmp(a.name, __argv[1]) == 0) chosen = &a;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "common/report.h"
-#include "win/owner.h"
-#include "win/we.h"
+#include "swin/owner.h"
+#include "win/startup.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ LRESULT CALLBACK main_procedure(HWND main, UINT message, WPARAM wparam, LPARAM l
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
-    we_install();
+    app_startup startup(__argc, __argv);
     WNDCLASSA wc{};
     wc.lpfnWndProc = main_procedure;
     wc.hInstance = instance;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "swin/sbar.h"
-#include "swin/wgd.h"
+#include "swin/wrun.h"
 #include "swin2/scr1.h"
 #include "swin2/umain.h"
 #include "tests/unit/report_capture.h"

@@ -1,4 +1,4 @@
-#include "win/owner.h"
+#include "swin/owner.h"
 
 namespace {
 HWND main_window = nullptr;

@@ -1,0 +1,29 @@
+// Runner of the window library: start-up, the message loop and the message pump.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+class main_window;
+
+// The main window, or null before it opens and after it is gone.
+main_window* app_main_window();
+// Sets the text of field 0..3 of the main window's status line as it is; 0 when there is none.
+int16_t app_status_text(int field, const char* text);
+
+// The message loop and the pump offer each message to this table first (none by default).
+void app_set_accelerators(HACCEL table);
+
+// Makes the program's main window object; run_app opens it. Without one a plain main_window opens.
+using main_window_factory = main_window* (*)();
+void app_set_main_window_factory(main_window_factory factory);
+
+// Opens the application context, registers the classes, opens the main window, runs the message
+// loop and shuts down: the wParam of the final WM_QUIT, 0 when start-up fails.
+int run_app(HINSTANCE instance);
+// Handles every waiting message; a WM_QUIT is posted again so that the main loop ends. 1 when at
+// least one message was taken.
+int16_t message_pump();
+
+// Registers the library's window classes; 0 when one fails.
+int16_t app_register_classes(HINSTANCE instance);
