@@ -19,7 +19,7 @@ enum class co_kind {
 };
 
 template <co_kind K> struct field_of;
-template <> struct field_of<co_kind::path> { using type = char[co_path_max + 1]; };
+template <> struct field_of<co_kind::path> { using type = char[path_max + 1]; };
 template <> struct field_of<co_kind::extension> { using type = char[co_extension_max + 1]; };
 template <> struct field_of<co_kind::yesno> { using type = int16_t; };
 template <> struct field_of<co_kind::int16> { using type = int16_t; };
@@ -334,12 +334,12 @@ void store_number(char* field, double value)
 co_record make_defaults()
 {
     co_record r{};
-    st_copy(r.record_tag, "SYSTEM_CONFIG", sizeof r.record_tag - 1);
+    st_copy(r.record_tag, "SYSTEM_CONFIG");
     for (const co_key& k : co_keys) {
         char* field = field_at(r, k);
         switch (k.kind) {
         case co_kind::path:
-            st_copy(field, k.text, co_path_max);
+            st_copy(field, k.text, path_max);
             break;
         case co_kind::extension:
             st_copy(field, k.text, co_extension_max);
@@ -422,7 +422,7 @@ void pass_key(const co_key& k, co_record& record)
     char* field = field_at(record, k);
     switch (k.kind) {
     case co_kind::path:
-        pass_text(k, field, co_path_max);
+        pass_text(k, field, path_max);
         break;
     case co_kind::extension:
         pass_text(k, field, co_extension_max);

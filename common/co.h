@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-constexpr int co_path_max = 1024;      // text fields of paths and names
+#include "common/path.h"
+
 constexpr int co_extension_max = 4;    // text fields of file extensions
 
 // Field names are the key names; the one key that two sections share carries the
@@ -10,8 +11,8 @@ constexpr int co_extension_max = 4;    // text fields of file extensions
 struct co_record {
     char record_tag[20];   // marks the record in a memory dump; nothing reads it
     // Section CO_common
-    char initial_directory[co_path_max + 1];
-    char default_design_name[co_path_max + 1];
+    char initial_directory[path_max + 1];
+    char default_design_name[path_max + 1];
     char default_design_extension[co_extension_max + 1];
     char default_design_V3_extension[co_extension_max + 1];
     char default_text_extension[co_extension_max + 1];
@@ -20,14 +21,14 @@ struct co_record {
     int16_t check_file_overwrite;
     char default_macro_extension[co_extension_max + 1];
     int16_t macro_end_character;
-    char system_path[co_path_max + 1];
-    char system_default_design_name[co_path_max + 1];
+    char system_path[path_max + 1];
+    char system_default_design_name[path_max + 1];
     int16_t check_file_owerwrite;
     int16_t bg_dash_multiple;
     int16_t bg_dash_dot_multiple;
-    char default_pp_output_directory[co_path_max + 1];
-    char autosave_subpath[co_path_max + 1];
-    char autosave_subname[co_path_max + 1];
+    char default_pp_output_directory[path_max + 1];
+    char autosave_subpath[path_max + 1];
+    char autosave_subname[path_max + 1];
     int16_t save_timeout;
     int16_t autopanning;
     int16_t cursor_type;
@@ -55,8 +56,8 @@ struct co_record {
     int16_t rename_noname_at_close_window;
     int16_t rename_noname_at_save_design;
     // Section CO_printer_output
-    char default_prn_output_file[co_path_max + 1];
-    char default_pcf_file_name[co_path_max + 1];
+    char default_prn_output_file[path_max + 1];
+    char default_pcf_file_name[path_max + 1];
     char default_pcf_extension[co_extension_max + 1];
     uint8_t default_pcf_black_color;
     uint8_t default_pcf_first_color;
@@ -67,7 +68,7 @@ struct co_record {
     int16_t printer_disable_dash_dot_line;
     int16_t printer_dash_dot_multiple;
     // Section CO_simulator
-    char default_model_library_path[co_path_max + 1];
+    char default_model_library_path[path_max + 1];
     char default_model_library_extension[co_extension_max + 1];
     // Section CO_colors
     uint8_t draw_priority;
@@ -101,7 +102,7 @@ struct co_record {
     int16_t schematic_secondary_grid_on;
     float real_schematic_secondary_grid_factor[2];
     float real_schematic_secondary_grid_offset[2];
-    char schema_default_library_path[co_path_max + 1];
+    char schema_default_library_path[path_max + 1];
     char schema_default_library_extension[co_extension_max + 1];
     char schema_default_library_V3_extension[co_extension_max + 1];
     int16_t schema_junction_square;
@@ -162,7 +163,7 @@ struct co_record {
     int16_t layout_secondary_grid_on;
     float real_layout_secondary_grid_factor[2];
     float real_layout_secondary_grid_offset[2];
-    char layout_default_library_path[co_path_max + 1];
+    char layout_default_library_path[path_max + 1];
     char layout_default_library_extension[co_extension_max + 1];
     char layout_default_library_V3_extension[co_extension_max + 1];
     float real_layout_join_radius;
@@ -218,7 +219,7 @@ struct co_record {
     int16_t edit_secondary_grid_on;
     float real_edit_secondary_grid_factor[2];
     float real_edit_secondary_grid_offset[2];
-    char edit_default_library_path[co_path_max + 1];
+    char edit_default_library_path[path_max + 1];
     char edit_default_library_extension[co_extension_max + 1];
     int32_t real_edit_thick;
     int32_t real_edit_hot_point_radius;
@@ -231,7 +232,7 @@ struct co_record {
 
     // Not a key: the installed programs' folder, set by the install step that writes
     // the configuration and read by the shortcut and registry steps after it.
-    char program_directory[co_path_max + 1];
+    char program_directory[path_max + 1];
 };
 
 // The compiled-in defaults, and the process's record that starts as a copy of them.

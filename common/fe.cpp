@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-#include "common/file.h"
 #include "common/fn.h"
+#include "common/path.h"
 #include "common/report.h"
 #include "common/st.h"
 
@@ -94,7 +94,7 @@ int16_t fe_drive_usable(int drive)
 
 int16_t fe_drive_exists(int drive)
 {
-    char old_dir[file_path_max + 1];
+    char old_dir[path_max + 1];
     if (!fe_getcwd(old_dir)) return 0;
     const int old_drive = current_drive();
     const bool selected = select_drive(drive);
@@ -116,12 +116,12 @@ int16_t fe_is_dir(const char* path)
 {
     if (!given(path)) return 0;
     if (fe_exists(path)) return 1;
-    char probe[file_path_max + 2];
-    st_copy(probe, path, file_path_max);
-    st_append(probe, separator, file_path_max + 1);
+    char probe[path_max + 2];
+    st_copy(probe, path, path_max);
+    st_append(probe, separator, path_max + 1);
     int answer = stat_dir(probe);
     if (answer < 0) {
-        fname_dir_part(path, probe, file_path_max);
+        fname_dir_part(path, probe, path_max);
         answer = stat_dir(probe);
     }
     return answer == 1;
@@ -140,8 +140,8 @@ int16_t fe_chdir(const char* path)
 int16_t fe_chdrive_dir(const char* path)
 {
     if (!given(path)) return 0;
-    char upper[file_path_max + 1];
-    st_copy(upper, path, file_path_max);
+    char upper[path_max + 1];
+    st_copy(upper, path);
     st_upper(upper);
     const char* rest = path;
     if (upper[0] && upper[1] == ':') {
@@ -164,8 +164,8 @@ int16_t fe_getcwd(char* buffer)
 {
     if (!given(buffer)) return 0;
 #ifdef _WIN32
-    return _getcwd(buffer, file_path_max + 1) != nullptr;
+    return _getcwd(buffer, path_max + 1) != nullptr;
 #else
-    return getcwd(buffer, file_path_max + 1) != nullptr;
+    return getcwd(buffer, path_max + 1) != nullptr;
 #endif
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/fe.h"
+#include "common/lines.h"
 #include "common/mm.h"
 #include "common/report.h"
 #include "common/st.h"
@@ -35,29 +36,11 @@ FILE* open_stream(const char* name, int mode)
 #else
     // Binary underneath: the text translation is done here, as the Windows runtime does it.
     char native[4];
-    st_copy(native, runtime_modes[mode], 3);
+    st_copy(native, runtime_modes[mode]);
     if (char* t = st_find(native, 't')) *t = 'b';
     return std::fopen(name, native);
 #endif
 }
-
-#ifndef _WIN32
-// One character of a text stream, as the Windows runtime reads it.
-int text_getc(FILE* stream)
-{
-    int c = std::getc(stream);
-    if (c == 0x1A) {
-        // Ctrl-Z ends a text file, and keeps ending it on later reads.
-        std::fseek(stream, -1, SEEK_CUR);
-        return EOF;
-    }
-    if (c != '\r') return c;
-    const int next = std::getc(stream);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, stream);
-    return '\r';
-}
-#endif
 
 // Writes n characters to a text stream, each line feed as the Windows runtime writes it.
 bool text_write(FILE* stream, const char* text, size_t n)
@@ -70,24 +53,6 @@ bool text_write(FILE* stream, const char* text, size_t n)
         if (std::putc(text[i], stream) == EOF) return false;
     }
     return true;
-#endif
-}
-
-// fgets of 201 bytes in text mode: at most 200 characters, up to and with the line feed.
-bool read_text_line(FILE* stream, char* line)
-{
-#ifdef _WIN32
-    return std::fgets(line, file_line_read_max + 1, stream) != nullptr;
-#else
-    int n = 0;
-    while (n < file_line_read_max) {
-        const int c = text_getc(stream);
-        if (c == EOF) break;
-        line[n++] = static_cast<char>(c);
-        if (c == '\n') break;
-    }
-    line[n] = 0;
-    return n > 0;
 #endif
 }
 
@@ -116,12 +81,12 @@ uint32_t get_u32(const unsigned char* p)
 
 // Open-file statistics.
 struct stats_slot {
-    char name[file_path_max + 1];
+    char name[path_max + 1];
     FILE* stream;
 };
 
 FILE* stats_log = nullptr;
-char stats_path[file_path_max + 1];
+char stats_path[path_max + 1];
 stats_slot stats_slots[file_stats_slots];
 
 void stats_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -129,7 +94,7 @@ void stats_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // One or more lines of the log; the log is a text file like those the handles write.
 void stats_write(const char* format, ...)
 {
-    char text[2 * file_path_max + 100];
+    char text[2 * path_max + 100];
     va_list args;
     va_start(args, format);
     const int n = std::vsnprintf(text, sizeof text, format, args);
@@ -151,7 +116,7 @@ void stats_opened(const char* name, int mode, FILE* stream)
     for (stats_slot& s : stats_slots) {
         if (!s.stream && !s.name[0]) {
             s.stream = stream;
-            st_copy(s.name, name, file_path_max);
+            st_copy(s.name, name);
             return;
         }
     }
@@ -185,7 +150,7 @@ int16_t file_create(file_handle** handle, const char* path)
         report_out_of_memory();
         return 0;
     }
-    st_copy(h->name, path, file_path_max);
+    st_copy(h->name, path);
     *handle = h;
     return 1;
 }
@@ -264,9 +229,10 @@ int16_t file_read(file_handle* handle, void* buffer, long length)
     whole = std::fread(buffer, 1, n, handle->stream) == n;
 #else
     if (text_mode(handle->mode)) {
+        stream_line_source text(handle->stream);
         auto* out = static_cast<char*>(buffer);
         size_t got = 0;
-        for (int c; got < n && (c = text_getc(handle->stream)) != EOF;) out[got++] = static_cast<char>(c);
+        for (int c; got < n && (c = text.get()) != EOF;) out[got++] = static_cast<char>(c);
         whole = got == n;
     } else {
         whole = std::fread(buffer, 1, n, handle->stream) == n;
@@ -310,11 +276,11 @@ int16_t file_read_line(file_handle* handle, char* buffer, int capacity)
     }
     if (text_mode(handle->mode)) {
         char line[file_line_read_max + 1];
-        if (!read_text_line(handle->stream, line)) {
+        stream_line_source text(handle->stream);
+        if (!text.read_line(line, file_line_read_max, line_end::lf)) {
             if (std::ferror(handle->stream)) report_read(handle);
             return 0;
         }
-        if (char* lf = st_find_last(line, '\n')) *lf = 0;
         return st_copy(buffer, line, capacity);
     }
     // Counted string: the tag's value does not matter.
@@ -403,7 +369,7 @@ int16_t file_stats_start(const char* path)
     stats_log = std::fopen(path, "wb");
 #endif
     if (!stats_log) return 0;
-    st_copy(stats_path, path, file_path_max);
+    st_copy(stats_path, path);
     for (stats_slot& s : stats_slots) {
         s.stream = nullptr;
         s.name[0] = 0;

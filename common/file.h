@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr int file_path_max = 1024;
+#include "common/lines.h"
+#include "common/path.h"
+
 constexpr int file_line_read_max = 200;   // characters read per line
 constexpr int file_line_write_max = 160;  // characters written per line
 constexpr uint32_t file_counted_tag = 0xA0384;
@@ -26,7 +28,7 @@ enum file_mode : int16_t {
 };
 
 struct file_handle {
-    char name[file_path_max + 1];
+    char name[path_max + 1];
     int16_t mode;
     FILE* stream;
 };
@@ -54,7 +56,20 @@ int32_t file_tell(file_handle* handle);
 int32_t file_size(file_handle* handle);
 int16_t file_seek(file_handle* handle, int32_t position);
 
-// Open-file statistics of the debug mode ("DATA.FI"); the memory manager switches them.
+// Writes a line sink's text into a handle open for writing text.
+class file_line_sink : public line_sink {
+public:
+    explicit file_line_sink(file_handle* handle) : handle_(handle) {}
+    bool write(const char* text, size_t n) override
+    {
+        return n == 0 || file_write(handle_, text, static_cast<long>(n)) != 0;
+    }
+
+private:
+    file_handle* handle_;
+};
+
+// Open-file statistics of the debug mode ("DATA.FI"); debug_mode_start switches them on.
 // Fails (statistics stay off) when the log cannot be created.
 int16_t file_stats_start(const char* path);
 // Logs the files still open, closes the log and names it on the console.

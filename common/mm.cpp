@@ -8,9 +8,7 @@
 #include <new>
 #include <unordered_map>
 
-#include "common/file.h"
 #include "common/report.h"
-#include "common/st.h"
 
 namespace {
 
@@ -56,6 +54,29 @@ uint32_t word_at(const unsigned char* p)
     return v;
 }
 
+// Copies at most n bytes and terminates; the memory manager sits below the string module.
+void copy_cut(char* dst, const char* src, size_t n)
+{
+    const size_t len = std::strlen(src);
+    const size_t k = len < n ? len : n;
+    std::memcpy(dst, src, k);
+    dst[k] = 0;
+}
+
+// Appends within n characters; a cut result ends in the append's cut mark, as st_append does.
+void append_cut(char* dst, const char* src, size_t n)
+{
+    const size_t have = std::strlen(dst);
+    const size_t add = std::strlen(src);
+    if (have + add > n) {
+        if (have < n) std::memcpy(dst + have, src, n - have);
+        dst[n - 1] = static_cast<char>(0xAF);
+        dst[n] = 0;
+        return;
+    }
+    std::memcpy(dst + have, src, add + 1);
+}
+
 const char* base_name(const char* path)
 {
     if (!path) return "";
@@ -73,10 +94,10 @@ void log_event(uint16_t type, const void* block, long size, int32_t sequence, co
     put_u32(record + 2, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(block)));
     put_u32(record + 6, static_cast<uint32_t>(size));
     put_u32(record + 10, static_cast<uint32_t>(sequence));
-    st_copy(reinterpret_cast<char*>(record + 14), base_name(module), mm_event_module_size - 1);
+    copy_cut(reinterpret_cast<char*>(record + 14), base_name(module), mm_event_module_size - 1);
     put_u16(record + 36, static_cast<uint16_t>(line));
     if (context)
-        st_copy(reinterpret_cast<char*>(record + mm_event_record_size), context, mm_event_context_size - 1);
+        copy_cut(reinterpret_cast<char*>(record + mm_event_record_size), context, mm_event_context_size - 1);
     std::fwrite(record, 1, sizeof record, event_log);
     std::fflush(event_log);
 }
@@ -253,7 +274,7 @@ void mm_check_object(void* block, const char* module, int line)
     check_watched(module, line);
 }
 
-void mm_start(int argc, char** argv)
+void mm_debug_start(int argc, char** argv)
 {
     if (debug_on || !argv) return;
     const char* switch_arg = nullptr;
@@ -274,19 +295,17 @@ void mm_start(int argc, char** argv)
     command_line[0] = 0;
     for (int i = 0; i < argc; ++i) {
         if (!argv[i]) continue;
-        if (i > 0) st_append(command_line, " ", mm_event_context_size - 1);
-        st_append(command_line, argv[i], mm_event_context_size - 1);
+        if (i > 0) append_cut(command_line, " ", mm_event_context_size - 1);
+        append_cut(command_line, argv[i], mm_event_context_size - 1);
     }
     counter = 1;
     debug_on = true;
     log_event(mm_event_start, nullptr, 0, counter, nullptr, 0, command_line);
-    file_stats_start(mm_stats_log_name);
 }
 
-void mm_end()
+void mm_debug_end()
 {
     if (!debug_on) return;
-    file_stats_end();
     log_event(mm_event_end, nullptr, 0, counter, nullptr, 0, command_line);
     std::fclose(event_log);
     event_log = nullptr;

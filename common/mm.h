@@ -1,5 +1,5 @@
 // Memory manager: every heap block of the installer, with a debug mode that guards blocks
-// and logs every allocation event to "MMBIN.MM" and every open file to "DATA.FI".
+// and logs every allocation event to "MMBIN.MM". Needs nothing but the C library and the reports.
 #pragma once
 #include <cstdint>
 
@@ -15,11 +15,12 @@ void mm_check_object(void* block, const char* module, int line);
 // Switches the debug mode on when an argument after the program name begins with "$m" or "$M".
 // A decimal number right after it is the watch number: "$m1234" watches the block of sequence
 // number 1234, whose guards are then checked at every later allocation and release.
-// Sequence numbers count allocations from 1.
-void mm_start(int argc, char** argv);
-// Ends the debug mode: reports files left open, closes both logs. Blocks allocated with guards
-// can still be freed afterwards.
-void mm_end();
+// Sequence numbers count allocations from 1. Programs start the whole debug mode, the open-file
+// statistics with it, through debug_mode_start (common/debug_mode.h).
+void mm_debug_start(int argc, char** argv);
+// Ends the debug mode and closes the event log. Blocks allocated with guards can still be freed
+// afterwards.
+void mm_debug_end();
 bool mm_debug_on();
 
 // Debug mode: each block is 100 guard words of 32 bits, the caller's bytes, 100 more guard words;
@@ -50,7 +51,6 @@ constexpr int mm_event_record_size = 38;
 constexpr int mm_event_module_size = 22;
 constexpr int mm_event_context_size = 210;
 constexpr char mm_event_log_name[] = "MMBIN.MM";
-constexpr char mm_stats_log_name[] = "DATA.FI";
 
 #define MM_ALLOC(size) mm_alloc((size), __FILE__, __LINE__)
 #define MM_CALLOC(count, size) mm_calloc((count), (size), __FILE__, __LINE__)

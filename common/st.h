@@ -2,6 +2,7 @@
 // A capacity n counts characters without the terminator (the buffer has n + 1 bytes);
 // capacities are 0..32767, and 0 means unbounded where an operation accepts it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int st_max_capacity = 32767;
@@ -22,6 +23,19 @@ int st_len(const char* s);
 int16_t st_copy(char* dst, const char* src, int n);
 // Appends; when the result would exceed n it is cut to exactly n characters, the last being 0xAF.
 int16_t st_append(char* dst, const char* src, int n);
+// The same into an array, whose size gives the capacity: no capacity to get wrong at the call.
+template <size_t N>
+int16_t st_copy(char (&dst)[N], const char* src)
+{
+    static_assert(N >= 2 && N - 1 <= st_max_capacity, "capacity 1..32767");
+    return st_copy(dst, src, static_cast<int>(N - 1));
+}
+template <size_t N>
+int16_t st_append(char (&dst)[N], const char* src)
+{
+    static_assert(N >= 2 && N - 1 <= st_max_capacity, "capacity 1..32767");
+    return st_append(dst, src, static_cast<int>(N - 1));
+}
 // Pads with fill to w characters, or cuts to w with '>' as the last character.
 int16_t st_pad(char* buf, int w, char fill);
 int16_t st_pad_spaces(char* buf, int w);

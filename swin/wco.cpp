@@ -57,7 +57,7 @@ struct wco_store {
     int32_t count;
     int32_t capacity;
     wco_section* current;
-    char path[wco_path_max + 1];
+    char path[path_max + 1];
     char line[kLineMax + 1];
     int16_t modified;
 };
@@ -412,7 +412,7 @@ int16_t get_parsed(wco_section* sec, const char* key, const void* out, Parse par
     }
     const char* text = find_value(sec, key);
     if (!text) return 0;
-    st_copy(sec->scratch, text, wco_value_max);
+    st_copy(sec->scratch, text);
     return parse(sec->scratch) ? 1 : 0;
 }
 
@@ -656,7 +656,7 @@ int16_t parse_colour(const char* text, uint8_t* out)
     char b[21];
     plain_upper(text, a, 20);
     st_trim(a);
-    st_copy(b, text, 20);
+    st_copy(b, text);
     cz_strip_keybcs2(b);
     st_upper(b);
     st_trim(b);
@@ -931,10 +931,10 @@ int16_t target_writable(const char* path)
 
 int16_t save_now(wco_store* s)
 {
-    char fresh[wco_path_max + sizeof kNewSuffix];
-    char aside[wco_path_max + sizeof kOldSuffix];
+    char fresh[path_max + sizeof kNewSuffix];
+    char aside[path_max + sizeof kOldSuffix];
     const int n = st_len(s->path);
-    if (n + static_cast<int>(sizeof kNewSuffix) - 1 > file_path_max) {
+    if (n + static_cast<int>(sizeof kNewSuffix) - 1 > path_max) {
         REPORT_FAULT(kModule);
         return 0;
     }
@@ -950,7 +950,7 @@ int16_t save_now(wco_store* s)
 
 int16_t valid_path(const char* path)
 {
-    if (!path || !path[0] || st_len(path) > wco_path_max) {
+    if (!path || !path[0] || st_len(path) > path_max) {
         REPORT_FAULT(kModule);
         return 0;
     }
@@ -998,7 +998,7 @@ int16_t wco_load(wco_store* s, const char* path)
         return 0;
     }
     if (!valid_path(path)) return 0;
-    st_copy(s->path, path, wco_path_max);
+    st_copy(s->path, path);
     if (!fe_exists(path)) return 0;
     file_owner f;
     if (!file_create(&f.h, path)) return 0;
@@ -1026,14 +1026,14 @@ int16_t wco_save(wco_store* s, const char* path)
     bool due = s->modified != 0;
     for (int32_t i = 0; !due && i < s->count; ++i) due = s->sections[i]->modified != 0;
     if (path) {
-        char given[wco_path_max + 1];
-        char previous[wco_path_max + 1];
-        st_copy(given, path, wco_path_max);
-        st_copy(previous, s->path, wco_path_max);
+        char given[path_max + 1];
+        char previous[path_max + 1];
+        st_copy(given, path);
+        st_copy(previous, s->path);
         st_upper(given);
         st_upper(previous);
         if (std::strcmp(given, previous) != 0) due = true;
-        st_copy(s->path, path, wco_path_max);
+        st_copy(s->path, path);
     }
     if (!due && fe_exists(s->path)) return 1;
     return save_now(s);
@@ -1297,7 +1297,7 @@ int16_t parse_yesno(const char* p, int16_t* out)
 int16_t parse_key(const char* p, int16_t* out)
 {
     char b[wco_value_max + 1];
-    st_copy(b, p, wco_value_max);
+    st_copy(b, p);
     st_trim(b);
     *out = 0;
     for (int i = 0; i < wco_key_name_count; ++i) {
@@ -1348,9 +1348,9 @@ int16_t parse_colour_entry(const char* p, wco_colour_entry* out)
     out->green = static_cast<uint8_t>(rgb[1]);
     out->blue = static_cast<uint8_t>(rgb[2]);
     char rest[wco_value_max + 1];
-    st_copy(rest, p, wco_value_max);
+    st_copy(rest, p);
     st_trim(rest);
-    st_copy(out->name, rest, wco_name_max);
+    st_copy(out->name, rest);
     return 1;
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 #include <cstdint>
 
+#include "common/path.h"
+
 constexpr int wco_name_max = 40;      // section names and keys, characters
 constexpr int wco_value_max = 1000;   // values, characters
-constexpr int wco_path_max = 1024;
 constexpr int wco_key_name_count = 368;
 constexpr int wco_colour_count = 16;
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/debug_mode.h"
 #include "common/mm.h"
 #include "common/report.h"
 #include "tests/unit/report_capture.h"
@@ -81,13 +82,13 @@ protected:
         std::vector<char*> argv;
         for (auto& a : args_) argv.push_back(a.data());
         testing::internal::CaptureStdout();
-        mm_start(static_cast<int>(argv.size()), argv.data());
+        debug_mode_start(static_cast<int>(argv.size()), argv.data());
         console_ = testing::internal::GetCapturedStdout();
     }
     std::string end()
     {
         testing::internal::CaptureStdout();
-        mm_end();
+        debug_mode_end();
         return testing::internal::GetCapturedStdout();
     }
 
