@@ -7,6 +7,7 @@
 #include "common/report.h"
 #include "common/st.h"
 #include "swin/wco.h"
+#include "swin/wco_values.h"
 
 constexpr char kModule[] = "..\\common\\co";
 
@@ -78,7 +79,7 @@ constexpr int no = 0, yes = 1;
 constexpr int black = 0, light_gray = 7, light_green = 10, light_magenta = 13, yellow = 14,
               white = 15;
 constexpr int mode_replace = 0, mode_or = 2, mode_xor = 3;
-constexpr int key_q = 222 + ('q' - 'a'), key_w = 222 + ('w' - 'a'), key_break = 311;
+constexpr int key_q = wco_key_small('q'), key_w = wco_key_small('w'), key_break = wco_key_break;
 constexpr int normal_cursor = 0, line_cursor = 1;
 constexpr int code_page_when_used = 0;
 constexpr int units_mm = 0;

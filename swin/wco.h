@@ -25,6 +25,23 @@ struct wco_colour_entry {
 
 wco_store* wco_create();
 void wco_destroy(wco_store** store);
+
+// The one owner of a store: created with the owner (null after low memory, which wco_create has
+// reported), destroyed with it.
+class wco_owner {
+public:
+    wco_owner() : store_(wco_create()) {}
+    ~wco_owner()
+    {
+        if (store_) wco_destroy(&store_);
+    }
+    wco_owner(const wco_owner&) = delete;
+    wco_owner& operator=(const wco_owner&) = delete;
+    wco_store* get() const { return store_; }
+
+private:
+    wco_store* store_;
+};
 // Merges the file into the store; 0 without a message when the file does not exist.
 int16_t wco_load(wco_store* s, const char* path);
 // Writes when the path changed, something is modified or the file is missing; path may be null.

@@ -1,50 +1,47 @@
-// Feeds bytes to the configuration reader as a file, reads some typed values, then checks that
-// what the store writes reads back whole: the same lines, and not one report on the way.
+// Feeds bytes to the configuration reader through the memory line source, reads some typed values,
+// then checks that what the store writes reads back whole: the same lines, and not one report on
+// the way.
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
-#include <algorithm>
 
+#include "common/lines.h"
 #include "common/mm.h"
 #include "common/report.h"
 #include "swin/wco.h"
+#include "swin/wco_text.h"
 
 namespace {
 
 int reports = 0;
-std::string dir;
 
 void count_report(const char*, const char*, report_icon) { ++reports; }
 
-std::string file(const char* name) { return dir + "/" + name; }
-
-std::vector<std::string> sorted_lines(const std::string& path)
+std::vector<std::string> sorted_lines(const std::string& bytes)
 {
     std::vector<std::string> lines;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) std::abort();
     std::string line;
-    for (int c; (c = std::fgetc(f)) != EOF;) {
+    for (char c : bytes) {
         if (c == '\n') {
             lines.push_back(line);
             line.clear();
         } else {
-            line += static_cast<char>(c);
+            line += c;
         }
     }
-    std::fclose(f);
     lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
 }
 
-void remove_files()
+// What the store writes of itself.
+std::string written(const wco_store* s)
 {
-    for (const char* name : {"in.wco", "out1.wco", "out2.wco"}) std::remove(file(name).c_str());
-    rmdir(dir.c_str());
+    memory_line_sink out;
+    if (wco_write(s, out) != 1) std::abort();
+    return out.bytes();
 }
 
 // Every kind's get on one key; the results do not matter, only that reading is safe.
@@ -92,36 +89,28 @@ void read_kinds(wco_store* s, const char* section, const char* key)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Memory-backed when there is such a place: a disk file system slows every run down.
-    std::string name = access("/dev/shm", W_OK) == 0 ? "/dev/shm/fuzz_wco.XXXXXX" : "/tmp/fuzz_wco.XXXXXX";
-    if (!mkdtemp(&name[0])) std::abort();
-    dir = name;
-    std::atexit(remove_files);
     report_set_sink(count_report);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* f = std::fopen(file("in.wco").c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
-
-    wco_store* s = wco_create();
-    wco_load(s, file("in.wco").c_str());
+    wco_owner s;
+    if (!s.get()) std::abort();
+    memory_line_source in(data, size);
+    wco_read(s.get(), in);
     for (const char* section : {"A", "CO_common"})
-        for (const char* key : {"k", "a"}) read_kinds(s, section, key);
-    if (wco_save_forced(s, file("out1.wco").c_str()) != 1) std::abort();
+        for (const char* key : {"k", "a"}) read_kinds(s.get(), section, key);
+    const std::string first = written(s.get());
 
     reports = 0;
-    wco_store* again = wco_create();
-    if (wco_load(again, file("out1.wco").c_str()) != 1) std::abort();
-    if (wco_save_forced(again, file("out2.wco").c_str()) != 1) std::abort();
+    wco_owner again;
+    if (!again.get()) std::abort();
+    memory_line_source back(first.data(), first.size());
+    if (wco_read(again.get(), back) != 1) std::abort();
+    const std::string second = written(again.get());
     if (reports != 0) std::abort();
     // Names that collate in circles may come back in another order, never with other lines.
-    if (sorted_lines(file("out1.wco")) != sorted_lines(file("out2.wco"))) std::abort();
-    wco_destroy(&again);
-    wco_destroy(&s);
+    if (sorted_lines(first) != sorted_lines(second)) std::abort();
     return 0;
 }

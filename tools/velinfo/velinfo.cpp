@@ -2,10 +2,7 @@
 // byte for byte as the configuration store writes them.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <random>
 #include <string>
-#include <system_error>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,7 +10,9 @@
 #endif
 
 #include "common/co.h"
+#include "common/lines.h"
 #include "swin/wco.h"
+#include "swin/wco_text.h"
 
 namespace {
 
@@ -28,67 +27,39 @@ int fail(const char* what, const char* name)
     return 1;
 }
 
-// Owns the one store the library works on.
-class store_owner {
+// The program's one store, which the defaults pass works on, for the length of a command.
+class program_store {
 public:
-    store_owner() { system_config = wco_create(); }
-    ~store_owner() { wco_destroy(&system_config); }
-    store_owner(const store_owner&) = delete;
-    store_owner& operator=(const store_owner&) = delete;
-};
-
-// A file name in the temporary folder that no other run uses; the file is removed at the end.
-class temp_file {
-public:
-    temp_file()
-    {
-        std::error_code ec;
-        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-        if (ec) dir = ".";
-        std::random_device rd;
-        path_ = (dir / ("velinfo-" + std::to_string(rd()) + ".wco")).string();
-    }
-    ~temp_file() { std::remove(path_.c_str()); }
-    temp_file(const temp_file&) = delete;
-    temp_file& operator=(const temp_file&) = delete;
-    const char* path() const { return path_.c_str(); }
+    program_store() { system_config = owner_.get(); }
+    ~program_store() { system_config = nullptr; }
+    program_store(const program_store&) = delete;
+    program_store& operator=(const program_store&) = delete;
 
 private:
-    std::string path_;
+    wco_owner owner_;
 };
 
-int copy_to_stdout(const char* path)
-{
-    std::FILE* in = std::fopen(path, "rb");
-    if (!in) return fail("cannot read back ", path);
-    char buffer[4096];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        ok = ok && std::fwrite(buffer, 1, n, stdout) == n;
-    std::fclose(in);
-    if (!ok || std::fflush(stdout) != 0) return fail("cannot write ", "standard output");
-    return 0;
-}
-
-// The store writes only files, so it writes one that is then copied out.
+// The bytes the store would write into a file.
 int print_store()
 {
-    temp_file file;
-    if (!wco_save_forced(system_config, file.path())) return fail("cannot write ", file.path());
-    return copy_to_stdout(file.path());
+    memory_line_sink out;
+    if (!wco_write(system_config, out)) return fail("cannot write ", "the configuration");
+    const std::string& bytes = out.bytes();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        return fail("cannot write ", "standard output");
+    return 0;
 }
 
 int print_defaults()
 {
-    store_owner store;
+    program_store store;
     if (!co_apply_defaults(system_config_record)) return 1;
     return print_store();
 }
 
 int print_wco(const char* path, const char* section, const char* key)
 {
-    store_owner store;
+    program_store store;
     if (!wco_load(system_config, path)) return fail("cannot read ", path);
     if (!section) return print_store();
     const char* text = nullptr;

@@ -9,6 +9,7 @@
 
 #include "common/mm.h"
 #include "swin/wco.h"
+#include "swin/wco_values.h"
 #include "tests/unit/report_capture.h"
 
 namespace {
@@ -508,6 +509,43 @@ TEST(WcoNames, KeyNameTable)
     std::set<std::string> distinct;
     for (int i = 0; i < wco_key_name_count; ++i) distinct.insert(wco_key_name(i));
     EXPECT_EQ(distinct.size(), 368u);  // every code reads back as itself
+}
+
+// Other modules store keys by these codes: each must name the first key of its run.
+TEST(WcoNames, KeyCodesNameTheirRuns)
+{
+    struct row {
+        int code;
+        const char* name;
+    };
+    const row rows[] = {
+        {wco_key_null, "KB_null"},
+        {wco_key_control_break, "Control+Break"},
+        {wco_key_specials, "Enter"},
+        {wco_key_tilde, "Tilda`/~"},
+        {wco_key_f1, "F1"},
+        {wco_key_digits, "0"},
+        {wco_key_capitals, "A"},
+        {wco_key_small_a, "a"},
+        {wco_key_small('q'), "q"},
+        {wco_key_small('z'), "z"},
+        {wco_key_acute, "a_s_čárkou"},
+        {wco_key_caron, "c_s_háčkem"},
+        {wco_key_punctuation, "!"},
+        {wco_key_paragraph, "paragraf"},
+        {wco_key_break, "Break"},
+        {wco_key_shift_break, "Shift+Break"},
+        {wco_key_alt_break, "Alt+Break"},
+        {wco_key_application, "Klávesa_aplikace"},
+        {wco_key_control_alt_marks, "Control_\\"},
+        {wco_key_numpad, "Control_numpad_0"},
+        {wco_key_end - 1, "Alt_numpad_."},
+    };
+    for (const row& r : rows) {
+        ASSERT_NE(wco_key_name(r.code), nullptr) << r.code;
+        EXPECT_STREQ(wco_key_name(r.code), r.name) << r.code;
+    }
+    EXPECT_EQ(wco_key_name(wco_key_end), nullptr);
 }
 
 TEST(WcoNames, ColourNames)
