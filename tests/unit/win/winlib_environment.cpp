@@ -2,6 +2,8 @@
 // store and function-table set. The reports stay with the test runner's sink.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "swin/wco.h"
 #include "win/pfu.h"
 
@@ -11,7 +13,8 @@ class winlib_environment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        system_config = wco_create();
+        config_.emplace();
+        system_config = config_->get();
         function_tables = pfu_create();
         ASSERT_NE(system_config, nullptr);
         ASSERT_NE(function_tables, nullptr);
@@ -19,8 +22,12 @@ public:
     void TearDown() override
     {
         if (function_tables) pfu_destroy(&function_tables);
-        if (system_config) wco_destroy(&system_config);
+        system_config = nullptr;
+        config_.reset();
     }
+
+private:
+    std::optional<wco_owner> config_;
 };
 
 const auto* registered = ::testing::AddGlobalTestEnvironment(new winlib_environment);

@@ -9,17 +9,14 @@
 // Puts an empty store in place of system_config for the test and brings the old one back after.
 class fresh_config {
 public:
-    fresh_config() : saved_(system_config) { system_config = wco_create(); }
-    ~fresh_config()
-    {
-        wco_destroy(&system_config);
-        system_config = saved_;
-    }
+    fresh_config() : saved_(system_config) { system_config = store_.get(); }
+    ~fresh_config() { system_config = saved_; }
     fresh_config(const fresh_config&) = delete;
     fresh_config& operator=(const fresh_config&) = delete;
 
 private:
     wco_store* saved_;
+    wco_owner store_;
 };
 
 // A top-level window to put forms and status lines into. It stays hidden: Wine waits long for a
