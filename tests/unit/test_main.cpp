@@ -30,6 +30,17 @@ int captured_faults()
     return n;
 }
 
+::testing::AssertionResult one_fault(const char* module, const char* title)
+{
+    if (reports.size() != 1)
+        return ::testing::AssertionFailure() << reports.size() << " reports, not one fault of " << module;
+    const std::string prefix = std::string("Chyba v souboru ") + module + " řádek ";
+    if (reports[0].title != title || reports[0].text.rfind(prefix, 0) != 0)
+        return ::testing::AssertionFailure() << "[" << reports[0].title << "] " << reports[0].text
+                                             << ", not a fault of " << module;
+    return ::testing::AssertionSuccess();
+}
+
 temp_dir::temp_dir() : previous_(std::filesystem::current_path())
 {
     static std::atomic<unsigned> counter{0};

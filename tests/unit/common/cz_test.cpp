@@ -188,8 +188,7 @@ TEST(Cz, NullArgumentsAndLatin2SourceAreFaults)
         SCOPED_TRACE(name);
         clear_reports();
         EXPECT_EQ(call(), 0);
-        ASSERT_EQ(captured_faults(), 1);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\cz řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\cz"));
         EXPECT_EQ(text, word);
     }
 }

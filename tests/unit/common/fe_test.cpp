@@ -120,9 +120,7 @@ TEST_F(FeTest, BadArgumentsAreInternalFaults)
         SCOPED_TRACE(c.first);
         clear_reports();
         EXPECT_EQ(c.second(), 0);
-        ASSERT_EQ(captured_reports().size(), 1u);
-        EXPECT_EQ(captured_reports()[0].title, report_title_internal);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\fe řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\fe"));
     }
     EXPECT_TRUE(fs::exists("FILE.TXT"));
     EXPECT_TRUE(fs::equivalent(fs::current_path(), dir.path()));

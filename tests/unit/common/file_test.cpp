@@ -119,9 +119,7 @@ TEST_F(FileTest, ModeNumbersOutsideTheTableFail)
         SCOPED_TRACE(c.mode);
         clear_reports();
         EXPECT_EQ(file_open(h, c.mode), 0);
-        ASSERT_EQ(captured_reports().size(), 1u);
-        EXPECT_EQ(captured_reports()[0].title, c.title);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\file řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\file", c.title));
         EXPECT_EQ(h->stream, nullptr);
     }
     EXPECT_FALSE(file_there("X.TXT"));
@@ -167,9 +165,7 @@ TEST_F(FileTest, BadArgumentsAreInternalFaults)
         SCOPED_TRACE(c.first);
         clear_reports();
         EXPECT_EQ(c.second(), 0);
-        ASSERT_EQ(captured_reports().size(), 1u);
-        EXPECT_EQ(captured_reports()[0].title, report_title_internal);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\file řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\file"));
     }
     // The open handle was not disturbed.
     ASSERT_EQ(file_seek(h, 2), 1);

@@ -103,9 +103,7 @@ TEST(Fn, BadArgumentsAreInternalFaults)
         SCOPED_TRACE(c.first);
         clear_reports();
         EXPECT_EQ(c.second(), 0);
-        ASSERT_EQ(captured_reports().size(), 1u);
-        EXPECT_EQ(captured_reports()[0].title, report_title_internal);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\fn řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\fn"));
     }
     EXPECT_STREQ(buffer, "NAME");
 }

@@ -113,9 +113,7 @@ TEST_F(MmTest, BadRequestsAreInternalFaults)
             SCOPED_TRACE(c.first);
             clear_reports();
             EXPECT_EQ(c.second(), nullptr);
-            ASSERT_EQ(captured_reports().size(), 1u);
-            EXPECT_EQ(captured_reports()[0].title, report_title_internal);
-            EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\mm řádek ", 0), 0u);
+            EXPECT_TRUE(one_fault("..\\common\\mm"));
         }
     }
     end();

@@ -310,8 +310,7 @@ TEST(St, NullArgumentsAndBadCapacitiesAreFaults)
         SCOPED_TRACE(name);
         clear_reports();
         EXPECT_EQ(call(), 0);
-        ASSERT_EQ(captured_faults(), 1);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\common\\st řádek ", 0), 0u);
+        EXPECT_TRUE(one_fault("..\\common\\st"));
         EXPECT_STREQ(b.bytes, "ABC");
         EXPECT_TRUE(b.untouched_from(4));
         EXPECT_EQ(out, reinterpret_cast<char*>(&b));

@@ -158,7 +158,7 @@ TEST_F(WcoStore, LoadingReadsSectionsAndKeyLines)
 TEST_F(WcoStore, KeyLineOutsideASectionIsOneFaultAndAddsNothing)
 {
     ASSERT_EQ(load(std::string(kHead) + "a = 1\r\n"), 1);
-    EXPECT_EQ(captured_faults(), 1);
+    EXPECT_TRUE(one_fault("..\\swin\\wco"));
     ASSERT_EQ(wco_save_forced(s, dir.file("out.wco").c_str()), 1);
     EXPECT_EQ(read_bytes(dir.file("out.wco")), kHead);
 }
@@ -166,7 +166,7 @@ TEST_F(WcoStore, KeyLineOutsideASectionIsOneFaultAndAddsNothing)
 TEST_F(WcoStore, EmptySectionNameStopsReading)
 {
     ASSERT_EQ(load("BEGIN[A]\r\na = 1\r\nEND[A]\r\nBEGIN[ ]\r\nBEGIN[B]\r\nb = 2\r\nEND[B]\r\n"), 1);
-    EXPECT_EQ(captured_faults(), 1);
+    EXPECT_TRUE(one_fault("..\\swin\\wco"));
     EXPECT_EQ(text_in("A", "a"), "1");
     EXPECT_EQ(text_in("B", "b"), "<missing>");
 }

@@ -119,7 +119,7 @@ TEST_F(WcoValues, PutOfACodeWithoutANameIsAFault)
         SCOPED_TRACE(r.what);
         clear_reports();
         EXPECT_EQ(r.put(s), 0);
-        EXPECT_EQ(captured_faults(), 1);
+        EXPECT_TRUE(one_fault("..\\swin\\wco"));
     }
     EXPECT_EQ(stored("k"), "<missing>");
 }
