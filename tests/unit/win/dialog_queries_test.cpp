@@ -39,15 +39,13 @@ void check(const failing_call& c)
     SCOPED_TRACE(c.name);
     clear_reports();
     EXPECT_EQ(c.call(), c.expected);
-    ASSERT_EQ(captured_reports().size(), 1u);
-    if (c.report) {
-        EXPECT_EQ(captured_reports()[0].title, report_title_error);
-        EXPECT_EQ(captured_reports()[0].text, c.report);
-    } else {
-        EXPECT_EQ(captured_reports()[0].title, report_title_internal);
-        EXPECT_EQ(captured_reports()[0].text.rfind("Chyba v souboru ..\\win\\dw_wm řádek ", 0), 0u)
-            << captured_reports()[0].text;
+    if (!c.report) {
+        EXPECT_TRUE(one_fault("..\\win\\dw_wm"));
+        return;
     }
+    ASSERT_EQ(captured_reports().size(), 1u);
+    EXPECT_EQ(captured_reports()[0].title, report_title_error);
+    EXPECT_EQ(captured_reports()[0].text, c.report);
 }
 
 TEST(QueryFailures, NullTextIsAnInternalFault)
