@@ -21,10 +21,11 @@ std::string temp_path(const char* name)
 void apply_defaults(benchmark::State& state)
 {
     for (auto _ : state) {
-        system_config = wco_create();
+        wco_owner store;
+        system_config = store.get();
         co_record record = co_defaults;
         co_apply_defaults(record);
-        wco_destroy(&system_config);
+        system_config = nullptr;
     }
 }
 BENCHMARK(apply_defaults);
@@ -32,20 +33,18 @@ BENCHMARK(apply_defaults);
 void load_system_wco(benchmark::State& state)
 {
     for (auto _ : state) {
-        wco_store* store = wco_create();
-        benchmark::DoNotOptimize(wco_load(store, VEL_FIXTURE_WCO));
-        wco_destroy(&store);
+        wco_owner store;
+        benchmark::DoNotOptimize(wco_load(store.get(), VEL_FIXTURE_WCO));
     }
 }
 BENCHMARK(load_system_wco);
 
 void save_system_wco(benchmark::State& state)
 {
-    wco_store* store = wco_create();
-    wco_load(store, VEL_FIXTURE_WCO);
+    wco_owner store;
+    wco_load(store.get(), VEL_FIXTURE_WCO);
     const std::string out = temp_path("bench_system.wco");
-    for (auto _ : state) benchmark::DoNotOptimize(wco_save_forced(store, out.c_str()));
-    wco_destroy(&store);
+    for (auto _ : state) benchmark::DoNotOptimize(wco_save_forced(store.get(), out.c_str()));
     std::remove(out.c_str());
 }
 BENCHMARK(save_system_wco);
