@@ -13,8 +13,6 @@ constexpr char kModule[] = "..\\common\\st";
 
 bool capacity_ok(int n) { return n >= 0 && n <= st_max_capacity; }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 unsigned char upper_of(char c)
 {
     cz_upper_char(&c);
@@ -134,9 +132,9 @@ int16_t st_trim(char* buf)
         return 0;
     }
     size_t end = std::strlen(buf);
-    while (end > 0 && is_blank(buf[end - 1])) --end;
+    while (end > 0 && st_is_blank(buf[end - 1])) --end;
     size_t start = 0;
-    while (start < end && is_blank(buf[start])) ++start;
+    while (start < end && st_is_blank(buf[start])) ++start;
     std::memmove(buf, buf + start, end - start);
     buf[end - start] = 0;
     return end > start ? 1 : 0;

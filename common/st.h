@@ -39,6 +39,8 @@ int16_t st_append(char (&dst)[N], const char* src)
 // Pads with fill to w characters, or cuts to w with '>' as the last character.
 int16_t st_pad(char* buf, int w, char fill);
 int16_t st_pad_spaces(char* buf, int w);
+// A blank of the texts: space or tab.
+inline bool st_is_blank(char c) { return c == ' ' || c == '\t'; }
 // Removes leading and trailing blanks and tabs; 1 when the result is not empty.
 int16_t st_trim(char* buf);
 // Czech-aware case change in place; 1 when any Czech letter or ASCII letter of the other case was met.

@@ -37,8 +37,6 @@ constexpr int32_t kMaxCount = 32767;   // counts are searched as 16-bit values
 
 // ---- names and texts -------------------------------------------------------------------------
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // A line break inside a text would end its line in the file; 0x1A ends a text file on reading.
 bool breaks_line(char c) { return c == '\n' || c == '\r' || c == '\x1A'; }
 
@@ -50,9 +48,9 @@ bool begins_with(const char* s, const char* prefix)
 // The text without leading and trailing blanks and tabs, as a start and a length.
 void trimmed_span(const char* s, const char** start, int* length)
 {
-    while (is_blank(*s)) ++s;
+    while (st_is_blank(*s)) ++s;
     size_t n = std::strlen(s);
-    while (n > 0 && is_blank(s[n - 1])) --n;
+    while (n > 0 && st_is_blank(s[n - 1])) --n;
     *start = s;
     *length = static_cast<int>(n);
 }
@@ -67,7 +65,7 @@ int16_t clean_name(const char* src, char* dst, int max)
     if (n > max) {
         REPORT_FAULT(kModule);
         n = max;
-        while (n > 0 && is_blank(start[n - 1])) --n;
+        while (n > 0 && st_is_blank(start[n - 1])) --n;
     }
     std::memcpy(dst, start, static_cast<size_t>(n));
     dst[n] = 0;
@@ -279,7 +277,7 @@ int16_t put_text(wco_section* sec, const char* key, const char* value)
     if (n > wco_value_max) {
         REPORT_FAULT(kModule);
         n = wco_value_max;
-        while (n > 0 && is_blank(start[n - 1])) --n;
+        while (n > 0 && st_is_blank(start[n - 1])) --n;
     }
     char clean_value[wco_value_max + 1];
     std::memcpy(clean_value, start, static_cast<size_t>(n));

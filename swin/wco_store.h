@@ -28,7 +28,6 @@ struct wco_section {
     char scratch[wco_value_max + 1];
 };
 
-bool is_blank(char c);
 bool begins_with(const char* s, const char* prefix);
 // Keys that the reader could give back as the same key.
 bool key_readable(const char* key);

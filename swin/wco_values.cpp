@@ -15,7 +15,6 @@
 using wco_detail::current_section;
 using wco_detail::find_value;
 using wco_detail::get_section;
-using wco_detail::is_blank;
 using wco_detail::kModule;
 using wco_detail::put_section;
 using wco_detail::put_text;
@@ -54,7 +53,7 @@ int16_t get_parsed(wco_section* sec, const char* key, const void* out, Parse par
 
 void skip_blanks(const char*& p)
 {
-    while (is_blank(*p)) ++p;
+    while (st_is_blank(*p)) ++p;
 }
 
 // Signs and digits up to a blank or any other character; the last sign counts; wraps silently.

@@ -56,10 +56,9 @@ long fill_drive(const std::string& path)
     return total;
 }
 
-// A store of about the given size in one section.
-wco_store* store_of(int bytes, const char* marker)
+// Fills the store to about the given size in one section.
+void fill(wco_store* s, int bytes, const char* marker)
 {
-    wco_store* s = wco_create();
     const std::string value(90, 'v');
     for (int i = 0; i * 150 < bytes; ++i) {
         char key[32];
@@ -67,7 +66,6 @@ wco_store* store_of(int bytes, const char* marker)
         wco_put_text_in(s, "CO_common", key, value.c_str());
     }
     wco_put_text_in(s, "CO_common", "marker", marker);
-    return s;
 }
 
 // One save onto the full drive: it fails, reports the write, and touches nothing on the drive.
@@ -88,11 +86,11 @@ void failing_save(wco_store* s, const std::string& target, const std::string& ol
 // The marker value of the file as a fresh store reads it.
 std::string marker_of(const std::string& path)
 {
-    wco_store* s = wco_create();
+    wco_owner s;
     const char* marker = nullptr;
     std::string result = "<unreadable>";
-    if (wco_load(s, path.c_str()) && wco_get_text_ref_in(s, "CO_common", "marker", &marker)) result = marker;
-    wco_destroy(&s);
+    if (wco_load(s.get(), path.c_str()) && wco_get_text_ref_in(s.get(), "CO_common", "marker", &marker))
+        result = marker;
     return result;
 }
 
@@ -109,9 +107,11 @@ int main(int argc, char** argv)
     const std::string target = dir + "SYSTEM.WCO";
     const std::string filler = dir + "FILL.BIN";
 
-    wco_store* old_store = store_of(1000, "old");
-    check(wco_save(old_store, target.c_str()) == 1, "the old file is written");
-    wco_destroy(&old_store);
+    {
+        wco_owner old_store;
+        fill(old_store.get(), 1000, "old");
+        check(wco_save(old_store.get(), target.c_str()) == 1, "the old file is written");
+    }
     std::string old_bytes;
     check(read_file(target, &old_bytes) && !old_bytes.empty(), "the old file can be read");
 
@@ -120,10 +120,14 @@ int main(int argc, char** argv)
     check(filled > 0, "the drive takes a filler");
 
     // Smaller than the runtime's buffer: the failure shows when the file is closed.
-    wco_store* small = store_of(2000, "small");
+    wco_owner small_store;
+    wco_store* small = small_store.get();
+    fill(small, 2000, "small");
     failing_save(small, target, old_bytes, "small store");
     // Larger than the buffer: a write itself fails.
-    wco_store* large = store_of(30000, "large");
+    wco_owner large_store;
+    wco_store* large = large_store.get();
+    fill(large, 30000, "large");
     failing_save(large, target, old_bytes, "large store");
 
     std::remove(filler.c_str());
@@ -135,8 +139,6 @@ int main(int argc, char** argv)
     check(marker_of(target) == "large", "the file holds the large store");
     check(reports.empty(), "nothing is reported then");
     check(!exists(target + ".new") && !exists(target + ".old"), "only the file itself is left");
-    wco_destroy(&small);
-    wco_destroy(&large);
 
     std::printf(failures ? "%d checks failed\n" : "all checks passed\n", failures);
     return failures ? 1 : 0;

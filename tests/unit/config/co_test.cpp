@@ -17,12 +17,14 @@ class co_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        system_config = wco_create();
+        system_config = store.get();
         ASSERT_NE(system_config, nullptr);
         std::memcpy(&record, &co_defaults, sizeof record);
         clear_reports();
     }
-    void TearDown() override { wco_destroy(&system_config); }
+    void TearDown() override { system_config = nullptr; }
+
+    wco_owner store;
 
     std::string stored(const char* section, const char* key)
     {
@@ -227,7 +229,7 @@ TEST_F(co_test, no_section_is_current_afterwards)
 
 TEST_F(co_test, without_a_store_it_reports_a_fault)
 {
-    wco_destroy(&system_config);
+    system_config = nullptr;
     EXPECT_EQ(co_apply_defaults(record), 0);
     EXPECT_EQ(captured_faults(), 1);
 }

@@ -109,14 +109,14 @@ TEST_F(WcoStore, KeyColumnAndLongKeys)
     EXPECT_NE(file.find("   " + k39 + " =  v\r\n"), std::string::npos);
     EXPECT_NE(file.find("   " + k40 + " =  v\r\n"), std::string::npos);
 
-    wco_store* back = wco_create();
+    wco_owner back_store;
+    wco_store* back = back_store.get();
     ASSERT_EQ(wco_load(back, dir.file("f.wco").c_str()), 1);
     for (const std::string* k : {&k38, &k39, &k40}) {
         const char* t = nullptr;
         ASSERT_EQ(wco_get_text_ref_in(back, "S", k->c_str(), &t), 1) << *k;
         EXPECT_STREQ(t, "v");
     }
-    wco_destroy(&back);
 }
 
 TEST_F(WcoStore, LoadingReadsSectionsAndKeyLines)
@@ -410,14 +410,14 @@ TEST_F(WcoStore, EveryKeyNameSurvivesTheFile)
     for (int code = 0; code < wco_key_name_count; ++code)
         ASSERT_EQ(wco_put_key(s, ("k" + std::to_string(code)).c_str(), static_cast<int16_t>(code)), 1);
     ASSERT_EQ(wco_save(s, dir.file("keys.wco").c_str()), 1);
-    wco_store* back = wco_create();
+    wco_owner back_store;
+    wco_store* back = back_store.get();
     ASSERT_EQ(wco_load(back, dir.file("keys.wco").c_str()), 1);
     for (int code = 0; code < wco_key_name_count; ++code) {
         int16_t v = -1;
         ASSERT_EQ(wco_get_key_in(back, "keys", ("k" + std::to_string(code)).c_str(), &v), 1);
         EXPECT_EQ(v, code) << wco_key_name(code);
     }
-    wco_destroy(&back);
 }
 
 // Any key and value the store accepts reads back unchanged, however long its line.
@@ -456,7 +456,8 @@ TEST_F(WcoStore, RandomContentRoundTrip)
     ASSERT_EQ(captured_faults(), 0);
     ASSERT_EQ(wco_save(s, dir.file("r.wco").c_str()), 1);
 
-    wco_store* back = wco_create();
+    wco_owner back_store;
+    wco_store* back = back_store.get();
     ASSERT_EQ(wco_load(back, dir.file("r.wco").c_str()), 1);
     EXPECT_EQ(captured_reports().size(), 0u);
     for (const auto& [where, value] : expected) {
@@ -467,7 +468,6 @@ TEST_F(WcoStore, RandomContentRoundTrip)
     // Written again, the same lines; their order may differ where the collation runs in circles.
     ASSERT_EQ(wco_save_forced(back, dir.file("r2.wco").c_str()), 1);
     EXPECT_EQ(sorted_lines(read_bytes(dir.file("r2.wco"))), sorted_lines(read_bytes(dir.file("r.wco"))));
-    wco_destroy(&back);
 }
 
 TEST_F(WcoStore, FailedSaveKeepsTheOldFileAndTheModifiedState)
