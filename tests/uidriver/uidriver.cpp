@@ -240,15 +240,25 @@ std::wstring quote_argument(const std::wstring& arg)
 
 }  // namespace
 
-void wait_until(const std::function<bool()>& done, const std::string& what, milliseconds limit)
+bool poll_until(const std::function<bool()>& done, milliseconds limit)
 {
     const auto start = clock::now();
     for (;;) {
-        if (done()) return;
-        if (clock::now() - start >= limit)
-            throw failure("timed out after " + seconds(limit) + " waiting for " + what);
+        if (done()) return true;
+        if (clock::now() - start >= limit) return false;
         Sleep(static_cast<DWORD>(poll_step.count()));
     }
+}
+
+void wait_until(const std::function<bool()>& done, const std::string& what, milliseconds limit)
+{
+    if (!poll_until(done, limit)) throw failure("timed out after " + seconds(limit) + " waiting for " + what);
+}
+
+void handle::reset(HANDLE h)
+{
+    if (h_) CloseHandle(h_);
+    h_ = h;
 }
 
 std::string beside_test(const std::string& name)
@@ -442,57 +452,74 @@ std::ostream& operator<<(std::ostream& out, const box& b)
 app::app(const std::string& program, const std::vector<std::string>& args, const std::string& workdir)
 {
     name_ = program.substr(program.find_last_of("\\/") + 1);
+    job_.reset(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job_.get() ||
+        !SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        throw failure("cannot make a job for " + program + " (error " + std::to_string(GetLastError()) + ")");
+
     std::wstring command = quote_argument(wide(program));
     for (const auto& arg : args) command += L" " + quote_argument(wide(arg));
     std::wstring dir = wide(workdir);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+    // Suspended until it is in the job, so that nothing it starts can escape.
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         dir.empty() ? nullptr : dir.c_str(), &startup, &info))
         throw failure("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
-    process_ = info.hProcess;
-    thread_ = info.hThread;
+    process_.reset(info.hProcess);
+    const handle thread(info.hThread);
     pid_ = info.dwProcessId;
+    if (!AssignProcessToJobObject(job_.get(), process_.get())) {
+        const DWORD error = GetLastError();
+        TerminateProcess(process_.get(), 1);
+        throw failure("cannot put " + program + " into a job (error " + std::to_string(error) + ")");
+    }
+    ResumeThread(thread.get());
 }
 
 app::~app()
 {
     // A box still up at the end is one the test did not expect.
-    if (running()) {
-        scan();
-        kill();
-    }
+    if (running()) scan();
+    kill();
     expect_no_pending_boxes();
-    CloseHandle(thread_);
-    CloseHandle(process_);
 }
 
-bool app::running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool app::running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+// Wine leaves the count of the accounting information at 0; the count of the process list holds.
+DWORD app::job_processes() const
+{
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list{};
+    if (!QueryInformationJobObject(job_.get(), JobObjectBasicProcessIdList, &list, sizeof list, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA)
+        return 0;
+    return list.NumberOfAssignedProcesses;
+}
 
 void app::kill()
 {
-    if (!running()) return;
-    TerminateProcess(process_, 1);
-    WaitForSingleObject(process_, answer_ms);
+    TerminateJobObject(job_.get(), 1);
+    if (!poll_until([&] { return job_processes() == 0; }, milliseconds(answer_ms)))
+        ADD_FAILURE() << name_ << ": " << job_processes() << " of its programs still run after they were ended";
 }
 
 int app::wait_exit(milliseconds limit)
 {
-    const auto start = clock::now();
-    for (;;) {
-        if (!running()) {
-            DWORD code = 0;
-            GetExitCodeProcess(process_, &code);
-            return static_cast<int>(code);
-        }
-        scan();
-        for (size_t i = taken_; i < boxes_.size(); ++i)
-            if (boxes_[i].open) fail("the program cannot end while a box is up that the test has not taken");
-        if (clock::now() - start >= limit)
-            fail("timed out after " + seconds(limit) + " waiting for the program to end");
-        Sleep(static_cast<DWORD>(poll_step.count()));
-    }
+    poll(
+        [&] {
+            if (!running()) return true;
+            for (size_t i = taken_; i < boxes_.size(); ++i)
+                if (boxes_[i].open) fail("the program cannot end while a box is up that the test has not taken");
+            return false;
+        },
+        "the program to end", limit, false);
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return static_cast<int>(code);
 }
 
 std::vector<window> app::windows()
@@ -639,19 +666,19 @@ void app::fail(const std::string& what) const { throw failure(name_ + ": " + wha
 void app::poll(const std::function<bool()>& done, const std::string& what, milliseconds limit,
                bool needs_running)
 {
-    const auto start = clock::now();
-    for (;;) {
-        scan();
-        if (done()) return;
-        if (needs_running && !running()) {
-            DWORD code = 0;
-            GetExitCodeProcess(process_, &code);
-            fail("the program ended (exit code " + std::to_string(code) + ") while waiting for " + what);
-        }
-        if (clock::now() - start >= limit)
-            fail("timed out after " + seconds(limit) + " waiting for " + what);
-        Sleep(static_cast<DWORD>(poll_step.count()));
-    }
+    const bool held = poll_until(
+        [&] {
+            scan();
+            if (done()) return true;
+            if (needs_running && !running()) {
+                DWORD code = 0;
+                GetExitCodeProcess(process_.get(), &code);
+                fail("the program ended (exit code " + std::to_string(code) + ") while waiting for " + what);
+            }
+            return false;
+        },
+        limit);
+    if (!held) fail("timed out after " + seconds(limit) + " waiting for " + what);
 }
 
 }  // namespace uidriver
