@@ -410,32 +410,129 @@ std::vector<std::string> window::button_texts() const
     return out;
 }
 
-icon_kind window::icon() const
+namespace {
+
+// The box's icon control, nullptr when it has none.
+HWND icon_control(HWND box)
 {
-    HWND picture = nullptr;
-    for (HWND child : descendants(hwnd_))
+    for (HWND child : descendants(box))
         if (IsWindowVisible(child) && is_class(child, L"Static") &&
             (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            picture = child;
-    if (!picture) return icon_kind::none;
-    RECT r{};
-    GetWindowRect(picture, &r);
-    HDC screen = GetDC(nullptr);
-    int red = 0, yellow = 0, blue = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            COLORREF c = GetPixel(screen, x, y);
-            int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
-            if (cr > 150 && cg < 100 && cb < 100) ++red;
-            else if (cr > 180 && cg > 150 && cb < 100) ++yellow;
-            else if (cb > 150 && cr < 100) ++blue;
-        }
+            return child;
+    return nullptr;
+}
+
+// Top-down 32-bit pixels of a width x height area: the screen at `from`, or, with `icon`, that icon
+// drawn on a plain background.
+class picture {
+public:
+    picture(int width, int height) : width_(width), height_(height)
+    {
+        screen_ = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen_);
+        bitmap_ = CreateCompatibleBitmap(screen_, width, height);
+        old_ = SelectObject(dc_, bitmap_);
     }
-    ReleaseDC(nullptr, screen);
-    // The warning triangle has a little red in its edge; the error disc has no yellow.
-    if (yellow > 50) return icon_kind::warning;
-    if (red > 100) return icon_kind::error;
-    return red + yellow + blue > 50 ? icon_kind::other : icon_kind::none;
+    ~picture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+        ReleaseDC(nullptr, screen_);
+    }
+    picture(const picture&) = delete;
+    picture& operator=(const picture&) = delete;
+
+    std::vector<DWORD> screen(POINT from)
+    {
+        BitBlt(dc_, 0, 0, width_, height_, screen_, from.x, from.y, SRCCOPY);
+        return bits();
+    }
+    std::vector<DWORD> icon(HICON icon, COLORREF background)
+    {
+        RECT all{0, 0, width_, height_};
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(dc_, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(dc_, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        return bits();
+    }
+
+private:
+    std::vector<DWORD> bits()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<DWORD> out(static_cast<size_t>(width_) * height_);
+        SelectObject(dc_, old_);  // GetDIBits wants the bitmap out of the DC
+        if (!GetDIBits(dc_, bitmap_, 0, height_, out.data(), &info, DIB_RGB_COLORS)) out.clear();
+        SelectObject(dc_, bitmap_);
+        for (DWORD& p : out) p &= 0xFFFFFF;
+        return out;
+    }
+
+    int width_, height_;
+    HDC screen_, dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+}  // namespace
+
+bool window::shows_icon(HICON expected) const
+{
+    HWND control = icon_control(hwnd_);
+    ICONINFO info{};
+    if (!control || !expected || !GetIconInfo(expected, &info)) return false;
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    const int width = mask.bmWidth;
+    // Without a colour bitmap the mask holds both halves, AND above XOR.
+    const int height = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+
+    // The control draws the icon at the corner of its client area, in the icon's own size.
+    POINT corner{0, 0};
+    ClientToScreen(control, &corner);
+    picture p(width, height);
+    const std::vector<DWORD> shown = p.screen(corner);
+    // The icon covers a pixel when drawing it on black and on white gives the same colour.
+    const std::vector<DWORD> on_black = p.icon(expected, RGB(0, 0, 0));
+    const std::vector<DWORD> on_white = p.icon(expected, RGB(255, 255, 255));
+    if (shown.empty() || shown.size() != on_black.size() || on_black.size() != on_white.size()) return false;
+    size_t covered = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (on_black[i] != on_white[i]) continue;
+        if (shown[i] != on_black[i]) return false;
+        ++covered;
+    }
+    return covered > 0;
+}
+
+icon_kind window::icon() const
+{
+    HWND control = icon_control(hwnd_);
+    if (!control) return icon_kind::none;
+    LRESULT shown = 0;
+    if (!ask_within(control, STM_GETICON, 0, 0, scan_answer_ms, &shown) || !shown) return icon_kind::none;
+    const struct {
+        LPCTSTR id;
+        icon_kind kind;
+    } standard[] = {
+        {IDI_ERROR, icon_kind::error},
+        {IDI_WARNING, icon_kind::warning},
+        {IDI_INFORMATION, icon_kind::information},
+        {IDI_QUESTION, icon_kind::question},
+    };
+    for (const auto& s : standard)
+        if (shows_icon(LoadIcon(nullptr, s.id))) return s.kind;
+    return icon_kind::other;
 }
 
 // --- box ---

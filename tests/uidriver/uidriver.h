@@ -29,8 +29,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The standard icon of a message box, as far as a test needs to tell them apart.
-enum class icon_kind { none, error, warning, other };
+// The standard icons of message boxes; other is an icon that is none of them.
+enum class icon_kind { none, error, warning, information, question, other };
 
 // Keys a user presses; they go to the keyboard focus of the window's program.
 enum class key { enter, escape, tab, shift_tab, space, up, down, left, right, home, end, f1 };
@@ -105,8 +105,12 @@ public:
     std::string box_text() const;
     // Captions of the window's buttons in creation order.
     std::vector<std::string> button_texts() const;
-    // The icon of a box, told by its colours on the screen (the handle means nothing outside
-    // the program): red is the error icon, yellow the warning. Poll it: the box paints late.
+    // Whether the box's icon control shows `expected` (an icon of this process, say one loaded
+    // from the program's resources): the screen must match the icon drawn here in every pixel
+    // the icon covers. Under Wine another program's icon handle cannot be read, so the pixels
+    // are compared. Poll it: the box paints late.
+    bool shows_icon(HICON expected) const;
+    // Which standard icon the box shows, by the same comparison with the system's icons.
     icon_kind icon() const;
 
 private:
