@@ -482,7 +482,38 @@ private:
     HGDIOBJ old_;
 };
 
+// Whether the window or one of its controls still has something to paint.
+bool paint_due(HWND hwnd)
+{
+    if (GetUpdateRect(hwnd, nullptr, FALSE)) return true;
+    for (HWND child : descendants(hwnd))
+        if (GetUpdateRect(child, nullptr, FALSE)) return true;
+    return false;
+}
+
 }  // namespace
+
+void window::wait_painted(milliseconds limit) const
+{
+    const std::string what = describe(hwnd_) + " to be painted";
+    std::vector<DWORD> before;
+    wait_until(
+        [&] {
+            if (!exists()) throw failure("the window went away while waiting for " + what);
+            if (paint_due(hwnd_)) return false;
+            // An answer means the program is back in its message loop, done with the painting.
+            ask(hwnd_, WM_NULL, 0, 0, "waiting for " + what);
+            // Wine copies the painting to the screen a moment later: the screen must hold still.
+            RECT r{};
+            GetWindowRect(hwnd_, &r);
+            picture p(r.right - r.left, r.bottom - r.top);
+            std::vector<DWORD> now = p.screen({r.left, r.top});
+            const bool still = !now.empty() && now == before;
+            before = std::move(now);
+            return still;
+        },
+        what, limit);
+}
 
 bool window::shows_icon(HICON expected) const
 {

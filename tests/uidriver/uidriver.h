@@ -100,6 +100,10 @@ public:
     // The close box (system menu Close).
     void close();
 
+    // Waits until the program has painted everything due in the window and its controls and the
+    // screen shows it, as before taking a picture of it.
+    void wait_painted(milliseconds limit = default_wait) const;
+
     // What a box says: the texts of its visible static controls, one a line (a message box has
     // just one).
     std::string box_text() const;
