@@ -139,7 +139,7 @@ TEST_F(Demo, FormPicture)
 {
     main.click(id_percent);
     expect_status(percent_text);
-    Sleep(500);  // let the clock and the last repaint settle
+    main.wait_painted();
     screen_image picture = capture_window(main.hwnd());
     ASSERT_GT(picture.width, 0);
     EXPECT_TRUE(save_png(picture, VEL_SCREENS_DIR, "demo_form.png"));

@@ -14,5 +14,6 @@ function(vel_ui_test name)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
   add_test(NAME win.${name} COMMAND ${name})
-  set_tests_properties(win.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE)
+  set_tests_properties(win.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE
+                                              ENVIRONMENT VEL_NEEDS_DISPLAY=1)
 endfunction()

@@ -240,15 +240,25 @@ std::wstring quote_argument(const std::wstring& arg)
 
 }  // namespace
 
-void wait_until(const std::function<bool()>& done, const std::string& what, milliseconds limit)
+bool poll_until(const std::function<bool()>& done, milliseconds limit)
 {
     const auto start = clock::now();
     for (;;) {
-        if (done()) return;
-        if (clock::now() - start >= limit)
-            throw failure("timed out after " + seconds(limit) + " waiting for " + what);
+        if (done()) return true;
+        if (clock::now() - start >= limit) return false;
         Sleep(static_cast<DWORD>(poll_step.count()));
     }
+}
+
+void wait_until(const std::function<bool()>& done, const std::string& what, milliseconds limit)
+{
+    if (!poll_until(done, limit)) throw failure("timed out after " + seconds(limit) + " waiting for " + what);
+}
+
+void handle::reset(HANDLE h)
+{
+    if (h_) CloseHandle(h_);
+    h_ = h;
 }
 
 std::string beside_test(const std::string& name)
@@ -400,32 +410,160 @@ std::vector<std::string> window::button_texts() const
     return out;
 }
 
-icon_kind window::icon() const
+namespace {
+
+// The box's icon control, nullptr when it has none.
+HWND icon_control(HWND box)
 {
-    HWND picture = nullptr;
-    for (HWND child : descendants(hwnd_))
+    for (HWND child : descendants(box))
         if (IsWindowVisible(child) && is_class(child, L"Static") &&
             (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-            picture = child;
-    if (!picture) return icon_kind::none;
-    RECT r{};
-    GetWindowRect(picture, &r);
-    HDC screen = GetDC(nullptr);
-    int red = 0, yellow = 0, blue = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-        for (int x = r.left; x < r.right; ++x) {
-            COLORREF c = GetPixel(screen, x, y);
-            int cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
-            if (cr > 150 && cg < 100 && cb < 100) ++red;
-            else if (cr > 180 && cg > 150 && cb < 100) ++yellow;
-            else if (cb > 150 && cr < 100) ++blue;
-        }
+            return child;
+    return nullptr;
+}
+
+// Top-down 32-bit pixels of a width x height area: the screen at `from`, or, with `icon`, that icon
+// drawn on a plain background.
+class picture {
+public:
+    picture(int width, int height) : width_(width), height_(height)
+    {
+        screen_ = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen_);
+        bitmap_ = CreateCompatibleBitmap(screen_, width, height);
+        old_ = SelectObject(dc_, bitmap_);
     }
-    ReleaseDC(nullptr, screen);
-    // The warning triangle has a little red in its edge; the error disc has no yellow.
-    if (yellow > 50) return icon_kind::warning;
-    if (red > 100) return icon_kind::error;
-    return red + yellow + blue > 50 ? icon_kind::other : icon_kind::none;
+    ~picture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+        ReleaseDC(nullptr, screen_);
+    }
+    picture(const picture&) = delete;
+    picture& operator=(const picture&) = delete;
+
+    std::vector<DWORD> screen(POINT from)
+    {
+        BitBlt(dc_, 0, 0, width_, height_, screen_, from.x, from.y, SRCCOPY);
+        return bits();
+    }
+    std::vector<DWORD> icon(HICON icon, COLORREF background)
+    {
+        RECT all{0, 0, width_, height_};
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(dc_, &all, brush);
+        DeleteObject(brush);
+        DrawIconEx(dc_, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        return bits();
+    }
+
+private:
+    std::vector<DWORD> bits()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width_;
+        info.bmiHeader.biHeight = -height_;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        std::vector<DWORD> out(static_cast<size_t>(width_) * height_);
+        SelectObject(dc_, old_);  // GetDIBits wants the bitmap out of the DC
+        if (!GetDIBits(dc_, bitmap_, 0, height_, out.data(), &info, DIB_RGB_COLORS)) out.clear();
+        SelectObject(dc_, bitmap_);
+        for (DWORD& p : out) p &= 0xFFFFFF;
+        return out;
+    }
+
+    int width_, height_;
+    HDC screen_, dc_;
+    HBITMAP bitmap_;
+    HGDIOBJ old_;
+};
+
+// Whether the window or one of its controls still has something to paint.
+bool paint_due(HWND hwnd)
+{
+    if (GetUpdateRect(hwnd, nullptr, FALSE)) return true;
+    for (HWND child : descendants(hwnd))
+        if (GetUpdateRect(child, nullptr, FALSE)) return true;
+    return false;
+}
+
+}  // namespace
+
+void window::wait_painted(milliseconds limit) const
+{
+    const std::string what = describe(hwnd_) + " to be painted";
+    std::vector<DWORD> before;
+    wait_until(
+        [&] {
+            if (!exists()) throw failure("the window went away while waiting for " + what);
+            if (paint_due(hwnd_)) return false;
+            // An answer means the program is back in its message loop, done with the painting.
+            ask(hwnd_, WM_NULL, 0, 0, "waiting for " + what);
+            // Wine copies the painting to the screen a moment later: the screen must hold still.
+            RECT r{};
+            GetWindowRect(hwnd_, &r);
+            picture p(r.right - r.left, r.bottom - r.top);
+            std::vector<DWORD> now = p.screen({r.left, r.top});
+            const bool still = !now.empty() && now == before;
+            before = std::move(now);
+            return still;
+        },
+        what, limit);
+}
+
+bool window::shows_icon(HICON expected) const
+{
+    HWND control = icon_control(hwnd_);
+    ICONINFO info{};
+    if (!control || !expected || !GetIconInfo(expected, &info)) return false;
+    BITMAP mask{};
+    GetObjectW(info.hbmMask, sizeof mask, &mask);
+    const int width = mask.bmWidth;
+    // Without a colour bitmap the mask holds both halves, AND above XOR.
+    const int height = info.hbmColor ? mask.bmHeight : mask.bmHeight / 2;
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+
+    // The control draws the icon at the corner of its client area, in the icon's own size.
+    POINT corner{0, 0};
+    ClientToScreen(control, &corner);
+    picture p(width, height);
+    const std::vector<DWORD> shown = p.screen(corner);
+    // The icon covers a pixel when drawing it on black and on white gives the same colour.
+    const std::vector<DWORD> on_black = p.icon(expected, RGB(0, 0, 0));
+    const std::vector<DWORD> on_white = p.icon(expected, RGB(255, 255, 255));
+    if (shown.empty() || shown.size() != on_black.size() || on_black.size() != on_white.size()) return false;
+    size_t covered = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (on_black[i] != on_white[i]) continue;
+        if (shown[i] != on_black[i]) return false;
+        ++covered;
+    }
+    return covered > 0;
+}
+
+icon_kind window::icon() const
+{
+    HWND control = icon_control(hwnd_);
+    if (!control) return icon_kind::none;
+    LRESULT shown = 0;
+    if (!ask_within(control, STM_GETICON, 0, 0, scan_answer_ms, &shown) || !shown) return icon_kind::none;
+    const struct {
+        LPCTSTR id;
+        icon_kind kind;
+    } standard[] = {
+        {IDI_ERROR, icon_kind::error},
+        {IDI_WARNING, icon_kind::warning},
+        {IDI_INFORMATION, icon_kind::information},
+        {IDI_QUESTION, icon_kind::question},
+    };
+    for (const auto& s : standard)
+        if (shows_icon(LoadIcon(nullptr, s.id))) return s.kind;
+    return icon_kind::other;
 }
 
 // --- box ---
@@ -442,57 +580,74 @@ std::ostream& operator<<(std::ostream& out, const box& b)
 app::app(const std::string& program, const std::vector<std::string>& args, const std::string& workdir)
 {
     name_ = program.substr(program.find_last_of("\\/") + 1);
+    job_.reset(CreateJobObjectW(nullptr, nullptr));
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!job_.get() ||
+        !SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+        throw failure("cannot make a job for " + program + " (error " + std::to_string(GetLastError()) + ")");
+
     std::wstring command = quote_argument(wide(program));
     for (const auto& arg : args) command += L" " + quote_argument(wide(arg));
     std::wstring dir = wide(workdir);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+    // Suspended until it is in the job, so that nothing it starts can escape.
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                         dir.empty() ? nullptr : dir.c_str(), &startup, &info))
         throw failure("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
-    process_ = info.hProcess;
-    thread_ = info.hThread;
+    process_.reset(info.hProcess);
+    const handle thread(info.hThread);
     pid_ = info.dwProcessId;
+    if (!AssignProcessToJobObject(job_.get(), process_.get())) {
+        const DWORD error = GetLastError();
+        TerminateProcess(process_.get(), 1);
+        throw failure("cannot put " + program + " into a job (error " + std::to_string(error) + ")");
+    }
+    ResumeThread(thread.get());
 }
 
 app::~app()
 {
     // A box still up at the end is one the test did not expect.
-    if (running()) {
-        scan();
-        kill();
-    }
+    if (running()) scan();
+    kill();
     expect_no_pending_boxes();
-    CloseHandle(thread_);
-    CloseHandle(process_);
 }
 
-bool app::running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool app::running() const { return WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+// Wine leaves the count of the accounting information at 0; the count of the process list holds.
+DWORD app::job_processes() const
+{
+    JOBOBJECT_BASIC_PROCESS_ID_LIST list{};
+    if (!QueryInformationJobObject(job_.get(), JobObjectBasicProcessIdList, &list, sizeof list, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA)
+        return 0;
+    return list.NumberOfAssignedProcesses;
+}
 
 void app::kill()
 {
-    if (!running()) return;
-    TerminateProcess(process_, 1);
-    WaitForSingleObject(process_, answer_ms);
+    TerminateJobObject(job_.get(), 1);
+    if (!poll_until([&] { return job_processes() == 0; }, milliseconds(answer_ms)))
+        ADD_FAILURE() << name_ << ": " << job_processes() << " of its programs still run after they were ended";
 }
 
 int app::wait_exit(milliseconds limit)
 {
-    const auto start = clock::now();
-    for (;;) {
-        if (!running()) {
-            DWORD code = 0;
-            GetExitCodeProcess(process_, &code);
-            return static_cast<int>(code);
-        }
-        scan();
-        for (size_t i = taken_; i < boxes_.size(); ++i)
-            if (boxes_[i].open) fail("the program cannot end while a box is up that the test has not taken");
-        if (clock::now() - start >= limit)
-            fail("timed out after " + seconds(limit) + " waiting for the program to end");
-        Sleep(static_cast<DWORD>(poll_step.count()));
-    }
+    poll(
+        [&] {
+            if (!running()) return true;
+            for (size_t i = taken_; i < boxes_.size(); ++i)
+                if (boxes_[i].open) fail("the program cannot end while a box is up that the test has not taken");
+            return false;
+        },
+        "the program to end", limit, false);
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    return static_cast<int>(code);
 }
 
 std::vector<window> app::windows()
@@ -639,19 +794,19 @@ void app::fail(const std::string& what) const { throw failure(name_ + ": " + wha
 void app::poll(const std::function<bool()>& done, const std::string& what, milliseconds limit,
                bool needs_running)
 {
-    const auto start = clock::now();
-    for (;;) {
-        scan();
-        if (done()) return;
-        if (needs_running && !running()) {
-            DWORD code = 0;
-            GetExitCodeProcess(process_, &code);
-            fail("the program ended (exit code " + std::to_string(code) + ") while waiting for " + what);
-        }
-        if (clock::now() - start >= limit)
-            fail("timed out after " + seconds(limit) + " waiting for " + what);
-        Sleep(static_cast<DWORD>(poll_step.count()));
-    }
+    const bool held = poll_until(
+        [&] {
+            scan();
+            if (done()) return true;
+            if (needs_running && !running()) {
+                DWORD code = 0;
+                GetExitCodeProcess(process_.get(), &code);
+                fail("the program ended (exit code " + std::to_string(code) + ") while waiting for " + what);
+            }
+            return false;
+        },
+        limit);
+    if (!held) fail("timed out after " + seconds(limit) + " waiting for " + what);
 }
 
 }  // namespace uidriver

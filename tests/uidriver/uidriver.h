@@ -29,11 +29,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The standard icon of a message box, as far as a test needs to tell them apart.
-enum class icon_kind { none, error, warning, other };
+// The standard icons of message boxes; other is an icon that is none of them.
+enum class icon_kind { none, error, warning, information, question, other };
 
 // Keys a user presses; they go to the keyboard focus of the window's program.
 enum class key { enter, escape, tab, shift_tab, space, up, down, left, right, home, end, f1 };
+
+// Calls `done` until it holds (true) or `limit` runs out (false). Every wait of the driver is
+// this loop; `done` may throw to end a wait early.
+bool poll_until(const std::function<bool()>& done, milliseconds limit);
 
 // Polls `done` until it holds; throws failure naming `what` when `limit` runs out.
 void wait_until(const std::function<bool()>& done, const std::string& what,
@@ -43,6 +47,21 @@ void wait_until(const std::function<bool()>& done, const std::string& what,
 std::string beside_test(const std::string& name);
 // Full Windows path of a file in the Windows build tree, e.g. build_path("tests/e2e/x.exe").
 std::string build_path(const std::string& relative);
+
+// Sole owner of a kernel handle: closes it when it goes.
+class handle {
+public:
+    handle() = default;
+    explicit handle(HANDLE h) : h_(h) {}
+    ~handle() { reset(); }
+    handle(const handle&) = delete;
+    handle& operator=(const handle&) = delete;
+    HANDLE get() const { return h_; }
+    void reset(HANDLE h = nullptr);
+
+private:
+    HANDLE h_ = nullptr;
+};
 
 // A window of the driven program. Not owned: the program creates and destroys it.
 class window {
@@ -81,13 +100,21 @@ public:
     // The close box (system menu Close).
     void close();
 
+    // Waits until the program has painted everything due in the window and its controls and the
+    // screen shows it, as before taking a picture of it.
+    void wait_painted(milliseconds limit = default_wait) const;
+
     // What a box says: the texts of its visible static controls, one a line (a message box has
     // just one).
     std::string box_text() const;
     // Captions of the window's buttons in creation order.
     std::vector<std::string> button_texts() const;
-    // The icon of a box, told by its colours on the screen (the handle means nothing outside
-    // the program): red is the error icon, yellow the warning. Poll it: the box paints late.
+    // Whether the box's icon control shows `expected` (an icon of this process, say one loaded
+    // from the program's resources): the screen must match the icon drawn here in every pixel
+    // the icon covers. Under Wine another program's icon handle cannot be read, so the pixels
+    // are compared. Poll it: the box paints late.
+    bool shows_icon(HICON expected) const;
+    // Which standard icon the box shows, by the same comparison with the system's icons.
     icon_kind icon() const;
 
 private:
@@ -103,8 +130,9 @@ bool operator==(const box& a, const box& b);
 inline bool operator!=(const box& a, const box& b) { return !(a == b); }
 std::ostream& operator<<(std::ostream& out, const box& b);
 
-// A started program. The destructor kills it when still running and fails the test when a box
-// appeared that the test never took (naming its title and text).
+// A started program. It and every program it starts, directly or not, run in a job of their own:
+// the destructor ends them all, those still running and those left behind after it ended, and
+// fails the test when a box appeared that the test never took (naming its title and text).
 class app {
 public:
     // `program` is a Windows path (see beside_test); arguments are quoted where needed; an empty
@@ -120,6 +148,7 @@ public:
     // Waits for the program to end and returns its exit code. Fails at once when a box that the
     // test has not taken is up, since the program cannot end past it.
     int wait_exit(milliseconds limit = default_wait);
+    // Ends the program and everything it started, and waits until they are gone.
     void kill();
 
     // Visible top-level windows of the program.
@@ -155,13 +184,14 @@ private:
         bool open;
     };
     void scan();
+    DWORD job_processes() const;
     void poll(const std::function<bool()>& done, const std::string& what, milliseconds limit,
               bool needs_running = true);
     std::string state() const;
     [[noreturn]] void fail(const std::string& what) const;
 
-    HANDLE process_ = nullptr;
-    HANDLE thread_ = nullptr;
+    handle job_;
+    handle process_;
     DWORD pid_ = 0;
     std::string name_;
     std::vector<seen> boxes_;

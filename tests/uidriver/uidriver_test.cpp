@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -71,17 +72,39 @@ TEST(DriverStart, PassesArgumentsAndDirectoryAndReturnsExitCode)
     RemoveDirectoryW(dir.c_str());
 }
 
-TEST(DriverStart, KillsTheProgramWhenTheTestEnds)
+// The installer starts other programs and may end before them: the end of the test ends the
+// program and all it started.
+TEST(DriverStart, EndsTheProgramAndWhatItStartedWhenTheTestEnds)
 {
-    HANDLE process = nullptr;
-    {
-        app program(uidriver::build_path("tests/uidriver/uidtarget.exe"));
-        program.wait_window(main_title);
-        process = OpenProcess(SYNCHRONIZE, FALSE, program.pid());
-        ASSERT_NE(process, nullptr);
+    const struct {
+        const char* how;
+        bool program_ends;
+    } cases[] = {
+        {"the program still runs", false},
+        {"the program ended and left its child running", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        uidriver::handle started, child;
+        {
+            app program(uidriver::build_path("tests/uidriver/uidtarget.exe"), {"child"});
+            window main = program.wait_window(main_title);
+            started.reset(OpenProcess(SYNCHRONIZE, FALSE, program.pid()));
+            ASSERT_NE(started.get(), nullptr);
+            const std::string result = main.text(id_result);
+            const DWORD child_pid = std::strtoul(result.c_str() + result.find(' ') + 1, nullptr, 10);
+            ASSERT_NE(child_pid, 0UL) << result;
+            child.reset(OpenProcess(SYNCHRONIZE, FALSE, child_pid));
+            ASSERT_NE(child.get(), nullptr) << result;
+            if (c.program_ends) {
+                main.close();
+                EXPECT_EQ(program.wait_exit(), 0);
+            }
+            EXPECT_EQ(WaitForSingleObject(child.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        }
+        EXPECT_EQ(WaitForSingleObject(started.get(), 0), WAIT_OBJECT_0);
+        EXPECT_EQ(WaitForSingleObject(child.get(), 0), WAIT_OBJECT_0);
     }
-    EXPECT_EQ(WaitForSingleObject(process, 0), WAIT_OBJECT_0);
-    CloseHandle(process);
 }
 
 TEST_F(Driver, ReadsAndSetsControls)

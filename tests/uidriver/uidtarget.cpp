@@ -1,5 +1,6 @@
 // A small program for the UI driver's own tests: a main window, a modal dialog and message boxes.
-// Arguments: "box" shows a box before the main window; "quit" ends at once with code 5.
+// Arguments: "box" shows a box before the main window; "quit" ends at once with code 5; "child"
+// starts a copy of itself without arguments and shows "potomek <process id>" as the result.
 #include <windows.h>
 
 #include <cstdio>
@@ -85,6 +86,22 @@ HWND child(HWND parent, const char* cls, const char* text, DWORD style, int id, 
                          nullptr);
 }
 
+// A copy of this program, as an installer starts another program; returns its process id or 0.
+DWORD start_copy()
+{
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(path, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return 0;
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return info.dwProcessId;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
@@ -118,6 +135,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     child(main, "BUTTON", "D&vě", WS_TABSTOP, id_two, 340, 100, 100);
     child(main, "BUTTON", "Zaseknout", WS_TABSTOP, id_hang, 10, 130, 100);
     result_text = child(main, "STATIC", "", 0, id_result, 10, 160, 480);
+    if (args == L"child") {
+        char line[40];
+        std::snprintf(line, sizeof line, "potomek %lu", static_cast<unsigned long>(start_copy()));
+        SetWindowTextA(result_text, line);
+    }
     ShowWindow(main, SW_SHOW);
 
     MSG msg;
