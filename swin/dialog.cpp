@@ -311,7 +311,7 @@ INT_PTR dialog_box::route(UINT message, WPARAM wparam, LPARAM lparam)
             PostMessageA(window_, WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     case WM_COMMAND:
-        if (wparam == IDOK || wparam == 6) {
+        if (wparam == IDOK || wparam == IDYES) {
             if (!on_message(message, wparam, lparam) && may_end()) end(static_cast<int>(wparam));
             return TRUE;
         }
