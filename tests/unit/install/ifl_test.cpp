@@ -17,7 +17,7 @@ namespace {
 
 // A disk list as the tool that makes the media writes it. Texts fill their fields byte for byte
 // and are cut at the field's size, so a text as long as its field has no terminator.
-struct header_spec {
+struct header_fields {
     int16_t count;
     int16_t set = 7;
     std::string owner = "Firma s.r.o.";
@@ -26,7 +26,7 @@ struct header_spec {
     int16_t word2 = -2;
 };
 
-struct entry_spec {
+struct entry_fields {
     std::string name;
     std::string directory = "EXE";
     std::string description = "Popis";
@@ -46,7 +46,7 @@ void put_text(std::string& b, size_t at, size_t field, const std::string& text)
     b.replace(at, std::min(field, text.size()), text.substr(0, field));
 }
 
-std::string header_bytes(const header_spec& h)
+std::string header_bytes(const header_fields& h)
 {
     std::string b(ifl_header_size, '\0');
     put_i16(b, 0, h.word);
@@ -58,7 +58,7 @@ std::string header_bytes(const header_spec& h)
     return b;
 }
 
-std::string entry_bytes(const entry_spec& e)
+std::string entry_bytes(const entry_fields& e)
 {
     std::string b(ifl_entry_size, '\0');
     put_text(b, 0, 17, e.name);
@@ -71,16 +71,16 @@ std::string entry_bytes(const entry_spec& e)
     return b;
 }
 
-std::string disk_list(const header_spec& h, const std::vector<entry_spec>& entries)
+std::string disk_list(const header_fields& h, const std::vector<entry_fields>& entries)
 {
     std::string b = header_bytes(h);
-    for (const entry_spec& e : entries) b += entry_bytes(e);
+    for (const entry_fields& e : entries) b += entry_bytes(e);
     return b;
 }
 
-std::vector<entry_spec> numbered_entries(int n)
+std::vector<entry_fields> numbered_entries(int n)
 {
-    std::vector<entry_spec> entries;
+    std::vector<entry_fields> entries;
     for (int i = 0; i < n; ++i) entries.push_back({"F" + std::to_string(i) + ".DAT"});
     return entries;
 }
@@ -165,7 +165,7 @@ protected:
 
 TEST_P(Ifl, ReadsTheHeaderAndEveryEntryInFileOrder)
 {
-    const std::vector<entry_spec> entries = {
+    const std::vector<entry_fields> entries = {
         {"VKD5.EXE", "EXE", "Hlavní program", 0, 1234567, "VKD5.EX_"},
         {"SYMBOLY.LIB", ".", "Knihovna značek", 1, 0xFFFFFFFFu},
         {"MODELY.LIB", "LIB\\SIM", "", 25, 0},
@@ -181,7 +181,7 @@ TEST_P(Ifl, ReadsTheHeaderAndEveryEntryInFileOrder)
     EXPECT_EQ(h.packed, 1);
     EXPECT_EQ(r->request->entries_read, 0);
 
-    for (const entry_spec& want : entries) {
+    for (const entry_fields& want : entries) {
         SCOPED_TRACE(want.name);
         ASSERT_EQ(r->next(), 1);
         const ifl_entry& e = r->request->entry;
@@ -262,7 +262,7 @@ TEST_P(Ifl, TextsWithoutTerminatorAreCutAtTheirLimits)
 {
     const std::string full17(17, 'N');
     const std::string full82(82, 'D');
-    const std::vector<entry_spec> entries = {
+    const std::vector<entry_fields> entries = {
         {full17, std::string(17, 'A'), full82, 3, 77, std::string(17, 'M')},
         {std::string(16, 'n'), std::string(16, 'a'), std::string(81, 'd'), 4, 88, std::string(16, 'm')},
     };
