@@ -1,6 +1,9 @@
 // The installer's writer of the uninstall list UNINST.LST: one record for every file, directory
 // and registry key the installation creates. One list at a time; every operation succeeds, so a
 // list problem never stops an installation (the file layer reports what went wrong).
+// While the list is closed the record operations write nothing. A null path, or a text longer
+// than 1024 characters, is an internal fault and is not recorded: a path cut to fit could name
+// something the installation did not create.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +17,3 @@ int16_t ulist_directory(const char* path);
 int16_t ulist_class_key(const char* key);    // relative to HKEY_CLASSES_ROOT
 int16_t ulist_machine_key(const char* key);  // relative to HKEY_LOCAL_MACHINE
 int16_t ulist_close();
-// Record operations while the list is closed write nothing and still succeed.
-// A null path, or a text longer than 1024 characters, is an internal fault and is not recorded:
-// a path cut to fit could name something the installation did not create.
