@@ -158,13 +158,17 @@ void unwatch(void* block)
 // Plain heap in normal mode; in debug mode a guarded block, logged and counted.
 void* allocate(uint16_t type, long size, bool zeroed, const char* module, int line)
 {
-    if (!debug_on) return zeroed ? std::calloc(1, static_cast<size_t>(size)) : std::malloc(static_cast<size_t>(size));
+    const bool allowed = mm_heap_allows(size, module, line);
+    if (!debug_on) {
+        if (!allowed) return nullptr;
+        return zeroed ? std::calloc(1, static_cast<size_t>(size)) : std::malloc(static_cast<size_t>(size));
+    }
 
     const int32_t sequence = counter;
     const auto bytes = static_cast<size_t>(size);
     unsigned char* user = nullptr;
     // The guard words hold the size; the guards themselves must fit too.
-    if (static_cast<uint64_t>(bytes) <= UINT32_MAX - 2 * guard_bytes) {
+    if (allowed && static_cast<uint64_t>(bytes) <= UINT32_MAX - 2 * guard_bytes) {
         const size_t total = bytes + 2 * guard_bytes;
         auto* base = static_cast<unsigned char*>(zeroed ? std::calloc(1, total) : std::malloc(total));
         if (base) {

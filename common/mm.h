@@ -12,6 +12,11 @@ void mm_free_object(void* block);
 // Debug mode: checks the block's guards before an object is destroyed. Otherwise nothing.
 void mm_check_object(void* block, const char* module, int line);
 
+// Asked before every heap request with the caller's size, module and line; a refusal is an
+// allocation failure. The library's own answer (mm_heap.cpp) is always yes. A test program that
+// defines this function replaces it at link time and so reaches its callers' low-memory paths.
+bool mm_heap_allows(long size, const char* module, int line);
+
 // Switches the debug mode on when an argument after the program name begins with "$m" or "$M".
 // A decimal number right after it is the watch number: "$m1234" watches the block of sequence
 // number 1234, whose guards are then checked at every later allocation and release.
