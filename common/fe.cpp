@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 
 #ifdef _WIN32
@@ -85,6 +86,32 @@ int16_t fe_rename(const char* from, const char* to)
     if (fe_exists(to)) return 0;
 #endif
     return std::rename(from, to) == 0;
+}
+
+int16_t fe_replace(const char* fresh, const char* target, const char* aside)
+{
+    if (!given(fresh) || !given(target) || !given(aside)) return 0;
+    if (fe_rename(fresh, target)) return 1;
+    if (fe_exists(target)) {
+        if (fe_exists(aside)) fe_delete(aside);
+        if (fe_rename(target, aside)) {
+            if (fe_rename(fresh, target)) {
+                fe_delete(aside);
+                return 1;
+            }
+            fe_rename(aside, target);
+        }
+    }
+    fe_delete(fresh);
+    return 0;
+}
+
+int16_t fe_replacement_names(const char* target, fe_replacement* names)
+{
+    if (!given(target) || !names || std::strlen(target) > static_cast<size_t>(path_max)) return 0;
+    std::snprintf(names->fresh, sizeof names->fresh, "%s.$$$", target);
+    std::snprintf(names->aside, sizeof names->aside, "%s.$$~", target);
+    return 1;
 }
 
 int16_t fe_drive_usable(int drive)

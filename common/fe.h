@@ -3,9 +3,24 @@
 #pragma once
 #include <cstdint>
 
+#include "common/path.h"
+
 int16_t fe_exists(const char* path);          // file or directory
 int16_t fe_delete(const char* path);          // 1 when the file was deleted
 int16_t fe_rename(const char* from, const char* to);  // a move; fails when the target exists
+// Puts the finished file fresh in the place of target: where a move cannot replace a file, an
+// existing target is moved to aside first and deleted after, or put back when the move fails.
+// 0 when fresh could not take the place; fresh is deleted then and the target is as it was.
+// Reports nothing: the caller says what could not be written.
+int16_t fe_replace(const char* fresh, const char* target, const char* aside);
+// Where a file that replaces target is written ("<target>.$$$") and where the old one waits
+// ("<target>.$$~"): names the uninstaller's clean-up of "*.$??" also removes if a run breaks off.
+struct fe_replacement {
+    char fresh[path_max + 5];
+    char aside[path_max + 5];
+};
+// 0 when target is missing or longer than path_max.
+int16_t fe_replacement_names(const char* target, fe_replacement* names);
 int16_t fe_drive_usable(int drive);           // selects the drive; 1 when it is then current
 int16_t fe_drive_exists(int drive);           // leaves the current drive and directory as they were
 int16_t fe_drive_letter_usable(char letter);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/fe.h"
 #include "common/mm.h"
 #include "common/report.h"
 
@@ -80,6 +81,13 @@ int16_t copy_file(const char* source, const char* destination)
         REPORT_FAULT(kModule);
         return 0;
     }
+    // The copy is written beside the destination and takes its place only when whole, so a failed
+    // copy leaves an existing destination as it was.
+    fe_replacement names;
+    if (!fe_replacement_names(destination, &names)) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
     copy_buffer buffer;
     if (!buffer.data()) {
         report_out_of_memory();
@@ -90,7 +98,7 @@ int16_t copy_file(const char* source, const char* destination)
         report_error_f("Nelze otevřít soubor %s", source);
         return 0;
     }
-    stream_owner out(std::fopen(destination, "wb"));
+    stream_owner out(std::fopen(names.fresh, "wb"));
     if (!out.get()) {
         report_error_f("Nelze otevřít soubor %s", destination);
         return 0;
@@ -102,7 +110,11 @@ int16_t copy_file(const char* source, const char* destination)
         whole = false;
     }
     if (!whole) {
-        std::remove(destination);
+        std::remove(names.fresh);
+        return 0;
+    }
+    if (!fe_replace(names.fresh, destination, names.aside)) {
+        report_error_f("Nelze otevřít soubor %s", destination);
         return 0;
     }
     return 1;

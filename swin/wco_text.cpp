@@ -107,22 +107,9 @@ int16_t write_file(wco_store* s, const char* path)
     return 1;
 }
 
-// Puts the new file in the place of the target. A plain rename replaces the target where the
-// platform allows it; elsewhere the old file is moved aside first and put back if that fails.
 int16_t replace_file(const char* fresh, const char* target, const char* aside)
 {
-    if (fe_rename(fresh, target)) return 1;
-    if (fe_exists(target)) {
-        if (fe_exists(aside)) fe_delete(aside);
-        if (fe_rename(target, aside)) {
-            if (fe_rename(fresh, target)) {
-                fe_delete(aside);
-                return 1;
-            }
-            fe_rename(aside, target);
-        }
-    }
-    fe_delete(fresh);
+    if (fe_replace(fresh, target, aside)) return 1;
     report_error_f(kWriteFailed, target);
     return 0;
 }

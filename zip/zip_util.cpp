@@ -96,7 +96,10 @@ public:
         const int32_t size = file_size(in_);
         if (size < 0 || !file_seek(in_, 0)) return false;
         remaining_ = size;
-        return file_create(&out_, output) && file_open(out_, file_write_binary);
+        // The output is written beside its place and takes it only when whole.
+        if (!fe_replacement_names(output, &names_)) return false;
+        output_ = output;
+        return file_create(&out_, names_.fresh) && file_open(out_, file_write_binary);
     }
     // Bytes read, 0 at the end of the input, -1 on failure.
     long read(unsigned char* buffer, long capacity)
@@ -112,15 +115,19 @@ public:
     // Closes the output; data that never reached the disk is a failed write, and the file goes.
     bool finish()
     {
-        if (file_close(out_, 0)) return true;
-        fe_delete(out_->name);
-        return false;
+        if (!file_close(out_, 0)) {
+            fe_delete(names_.fresh);
+            return false;
+        }
+        return fe_replace(names_.fresh, output_, names_.aside) != 0;
     }
 
 private:
     file_handle* in_ = nullptr;
     file_handle* out_ = nullptr;
     long remaining_ = 0;
+    fe_replacement names_;
+    const char* output_ = nullptr;
 };
 
 bool paths_given(const char* input, const char* output)

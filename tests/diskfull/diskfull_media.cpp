@@ -91,7 +91,7 @@ void failing_copy(const media_file& m, const std::string& out)
     check(reports.size() == 1 && reports[0] == "Chyba při kopírování (zapsaná délka != přečtené délce)",
           "the short write is reported once");
     for (const std::string& r : reports) std::printf("  report: %s\n", r.c_str());
-    check(!exists(out), "no partial copy is left");
+    check(!exists(out) && !exists(out + ".$$$"), "no partial copy is left");
 }
 
 void failing_unpack(const media_file& m, const std::string& out)
@@ -101,10 +101,11 @@ void failing_unpack(const media_file& m, const std::string& out)
     zip_decompressor zip;
     check(zip.decompress_file(m.packed_path.c_str(), out.c_str()) == 0, "the unpacking fails");
     check(zip.last_result() == zip_file_error, "with a failure of file handling");
-    const std::string expected = "Do souboru " + out + " nelze zapisovat (plný disk?)";
+    // The output is written beside its place until it is whole; the report names that file.
+    const std::string expected = "Do souboru " + out + ".$$$ nelze zapisovat (plný disk?)";
     check(reports.size() == 1 && reports[0] == expected, "the failed write is reported once");
     for (const std::string& r : reports) std::printf("  report: %s\n", r.c_str());
-    check(!exists(out), "no partial output is left");
+    check(!exists(out) && !exists(out + ".$$$"), "no partial output is left");
 }
 
 }  // namespace

@@ -88,6 +88,7 @@ TEST_F(CopyTest, CopiesFilesAroundTheBufferSizeOverALongerOne)
         write_bytes("DST.BIN", std::string(4 * copy_buffer_max, 'x'));
         EXPECT_EQ(copy_file("SRC.BIN", "DST.BIN"), 1);
         EXPECT_EQ(read_bytes("DST.BIN"), pattern(n));
+        EXPECT_FALSE(std::filesystem::exists("DST.BIN.$$~"));
         EXPECT_TRUE(captured_reports().empty());
     }
 }
@@ -154,6 +155,13 @@ TEST_F(CopyTest, ReadErrorIsNotTheEndOfTheFile)
     EXPECT_EQ(copy_file("SRCDIR", "DST.BIN"), 0);
     expect_one_error("Ze souboru SRCDIR nelze číst");
     EXPECT_FALSE(std::filesystem::exists("DST.BIN"));
+    EXPECT_FALSE(std::filesystem::exists("DST.BIN.$$$"));
+    // A file already in the destination's place stays as it was.
+    write_bytes("DST.BIN", "old");
+    clear_reports();
+    EXPECT_EQ(copy_file("SRCDIR", "DST.BIN"), 0);
+    EXPECT_EQ(read_bytes("DST.BIN"), "old");
+    EXPECT_FALSE(std::filesystem::exists("DST.BIN.$$$"));
 #endif
 }
 

@@ -92,6 +92,12 @@ TEST_F(ZipTest, BadStreamsFailWithTheirResultAndLeaveNoOutput)
         EXPECT_EQ(zip.decompress_file("PACKED.Z", "OUT.BIN"), 0);
         EXPECT_EQ(zip.last_result(), c.result);
         EXPECT_FALSE(std::filesystem::exists("OUT.BIN"));
+        // A file already in the output's place stays as it was.
+        write_bytes("OUT.BIN", "old");
+        EXPECT_EQ(zip.decompress_file("PACKED.Z", "OUT.BIN"), 0);
+        EXPECT_EQ(read_bytes("OUT.BIN"), "old");
+        EXPECT_FALSE(std::filesystem::exists("OUT.BIN.$$$"));
+        std::filesystem::remove("OUT.BIN");
     }
     // The caller reports the result text.
     EXPECT_TRUE(captured_reports().empty());
@@ -107,7 +113,8 @@ TEST_F(ZipTest, FileFailuresAreReportedByTheFileLayer)
     };
     const file_case cases[] = {
         {"MISSING.Z", "OUT.BIN", "Soubor MISSING.Z nelze otevřít"},
-        {"PACKED.Z", "NODIR/OUT.BIN", "Soubor NODIR/OUT.BIN nelze otevřít"},
+        // The output is written beside its place until it is whole; the report names that file.
+        {"PACKED.Z", "NODIR/OUT.BIN", "Soubor NODIR/OUT.BIN.$$$ nelze otevřít"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.report);
