@@ -657,9 +657,11 @@ int maker::run()
         }
         if (!build()) {
             clean_up();
-            for (const std::string& p : problems_) err_ << "velmedia: " << p << "\n";
-            if (problems_.empty()) err_ << "velmedia: nothing was made\n";
-            return 1;
+            // A failure has said what failed; a refusal found on the way is listed below.
+            if (problems_.empty()) {
+                err_ << "velmedia: failed, nothing was made\n";
+                return 1;
+            }
         }
     }
     if (!problems_.empty()) {
