@@ -315,7 +315,9 @@ TEST_F(Velmedia, RefusedSetsLeaveNothing)
         EXPECT_TRUE(r.out.empty()) << r.out;
         // Neither the output nor the working folder beside it is left.
         EXPECT_EQ(names_in("."), before);
-        if (exists("out")) EXPECT_EQ(names_in("out").size(), c.files.back().first == "out/old" ? 1u : 0u);
+        if (exists("out")) {
+            EXPECT_EQ(names_in("out").size(), c.files.back().first == "out/old" ? 1u : 0u);
+        }
     }
 }
 

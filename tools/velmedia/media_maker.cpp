@@ -17,9 +17,10 @@
 #include <process.h>
 #else
 #include <filesystem>
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #include "common/st.h"
 #include "inst/ifl.h"
