@@ -10,18 +10,6 @@ namespace {
 
 constexpr char kModule[] = "..\\inst\\ifl";
 
-// Field offsets of the records.
-constexpr int header_owner = 2;
-constexpr int header_word2 = 84;
-constexpr int header_count = 86;
-constexpr int header_set = 88;
-constexpr int header_packed = 90;
-constexpr int entry_medium_name = 17;
-constexpr int entry_directory = 34;
-constexpr int entry_size = 52;
-constexpr int entry_disk = 56;
-constexpr int entry_description = 58;
-
 int16_t get_i16(const unsigned char* p) { return static_cast<int16_t>(p[0] | p[1] << 8); }
 
 uint32_t get_u32(const unsigned char* p)
@@ -40,21 +28,21 @@ void get_text(char (&dst)[N], const unsigned char* field)
 void decode_header(const unsigned char* raw, ifl_header* h)
 {
     h->header_word = get_i16(raw);
-    get_text(h->set_owner, raw + header_owner);
-    h->second_header_word = get_i16(raw + header_word2);
-    h->entry_count = get_i16(raw + header_count);
-    h->set_number = get_i16(raw + header_set);
-    h->packed = get_i16(raw + header_packed);
+    get_text(h->set_owner, raw + ifl_header_owner);
+    h->second_header_word = get_i16(raw + ifl_header_word2);
+    h->entry_count = get_i16(raw + ifl_header_count);
+    h->set_number = get_i16(raw + ifl_header_set);
+    h->packed = get_i16(raw + ifl_header_packed);
 }
 
 void decode_entry(const unsigned char* raw, ifl_entry* e)
 {
     get_text(e->name, raw);
-    get_text(e->medium_name, raw + entry_medium_name);
-    get_text(e->directory, raw + entry_directory);
-    e->size = get_u32(raw + entry_size);
-    e->disk = get_i16(raw + entry_disk);
-    get_text(e->description, raw + entry_description);
+    get_text(e->medium_name, raw + ifl_entry_medium_name);
+    get_text(e->directory, raw + ifl_entry_directory);
+    e->size = get_u32(raw + ifl_entry_size_field);
+    e->disk = get_i16(raw + ifl_entry_disk);
+    get_text(e->description, raw + ifl_entry_description);
 }
 
 bool given(const void* p)

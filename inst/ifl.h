@@ -10,6 +10,18 @@
 // Record sizes in the file; numbers in it are little-endian.
 constexpr int ifl_header_size = 92;
 constexpr int ifl_entry_size = 140;
+// Field offsets of the records; text fields run up to the next field (names 17 bytes, the owner
+// and the description 82), and byte 51 of an entry is unused.
+constexpr int ifl_header_owner = 2;
+constexpr int ifl_header_word2 = 84;
+constexpr int ifl_header_count = 86;
+constexpr int ifl_header_set = 88;
+constexpr int ifl_header_packed = 90;
+constexpr int ifl_entry_medium_name = 17;
+constexpr int ifl_entry_directory = 34;
+constexpr int ifl_entry_size_field = 52;
+constexpr int ifl_entry_disk = 56;
+constexpr int ifl_entry_description = 58;
 // Characters kept of the texts: names, and the set owner and descriptions.
 constexpr int ifl_name_max = 16;
 constexpr int ifl_text_max = 80;
