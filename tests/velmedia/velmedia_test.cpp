@@ -321,6 +321,19 @@ TEST_F(Velmedia, RefusedSetsLeaveNothing)
     }
 }
 
+#ifndef _WIN32
+// A link back into the tree would make the walk go round for ever.
+TEST_F(Velmedia, SymbolicLinksAreRefused)
+{
+    put("tree/a", "x");
+    std::filesystem::create_directory_symlink(".", "tree/loop");
+    const run_result r = run({"tree", "out"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("loop: a symbolic link"), std::string::npos) << r.err;
+    EXPECT_FALSE(exists("out"));
+}
+#endif
+
 TEST_F(Velmedia, WrongCommandLines)
 {
     put("tree/a", "x");

@@ -266,6 +266,11 @@ bool maker::walk_dir(const std::string& host, const std::string& shown, const st
         const std::string name = it->path().filename().string();
         const std::string child = it->path().string();
         const std::string child_shown = shown.empty() ? name : shown + "/" + name;
+        // A link could lead out of the tree or round in a loop; media hold the files themselves.
+        if (it->is_symlink(ec)) {
+            refuse(child_shown + ": a symbolic link");
+            continue;
+        }
         if (it->is_directory(ec)) {
             std::string cp;
             if (!media_utf8_to_cp1250(name, &cp)) {
