@@ -7,7 +7,8 @@
 constexpr long copy_buffer_max = 32767;
 constexpr long copy_buffer_min = 10;
 
-// Copies the content of source into destination, which is created or emptied; the destination
-// gets the current time and default attributes. 1 when the whole file was copied. Reports its
-// own failures; a copy that fails after the destination was created removes it.
+// Copies the content of source into destination; the copy gets the current time and default
+// attributes. It is written as "<destination>.$$$" and takes the destination's place only when
+// whole, so a failed copy leaves no part of itself and an existing destination as it was.
+// 1 when the whole file was copied. Reports its own failures.
 int16_t copy_file(const char* source, const char* destination);

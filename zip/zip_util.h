@@ -16,10 +16,11 @@ public:
     int16_t set_chunk_size(int32_t size);
     int16_t last_result() const { return last_result_; }
 
-    // Unpacks the zlib stream in input into output, which is created or emptied; bytes after the
-    // end of the stream are ignored. 1 on success. Reads and writes as it goes, so memory does not
-    // grow with the file. A failure leaves no output file; the file layer reports its own failures,
-    // the caller shows zip_result_text of the last result.
+    // Unpacks the zlib stream in input into output; bytes after the end of the stream are
+    // ignored. 1 on success. Reads and writes as it goes, so memory does not grow with the file.
+    // The output is written as "<output>.$$$" and takes its place only when whole: a failure
+    // leaves no part of it and an existing output as it was. The file layer reports its own
+    // failures, the caller shows zip_result_text of the last result.
     int16_t decompress_file(const char* input, const char* output);
     // Packs the whole of input into output as one zlib stream at the object's level; as above.
     int16_t compress_file(const char* input, const char* output);
