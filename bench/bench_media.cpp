@@ -53,10 +53,10 @@ void over_set(benchmark::State& state)
     state.counters["peak_rss_MiB"] = peak_rss_mib();
 }
 
-BENCHMARK_TEMPLATE(over_set, copy_set_ours, false)->Name("copy/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(over_set, copy_set_plain, false)->Name("copy/plain_loop")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(over_set, unpack_set_ours, true)->Name("unpack/ours")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(over_set, unpack_set_plain, true)->Name("unpack/zlib_inflate_loop")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(over_set, copy_set_ours, false)->Name("copy/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_TEMPLATE(over_set, copy_set_plain, false)->Name("copy/plain_loop")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_TEMPLATE(over_set, unpack_set_ours, true)->Name("unpack/ours")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_TEMPLATE(over_set, unpack_set_plain, true)->Name("unpack/zlib_inflate_loop")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -201,19 +201,22 @@ bool plain_inflate(const std::string& from, const std::string& to)
     z_stream z{};
     if (inflateInit(&z) != Z_OK) return false;
     int r = Z_OK;
+    bool failed = false;
     do {
         z.avail_in = static_cast<uInt>(std::fread(src, 1, inflate_chunk, in.get()));
         if (std::ferror(in.get()) || z.avail_in == 0) break;
         z.next_in = src;
+        // Z_BUF_ERROR only says that no progress was possible: more input is needed.
         do {
             z.avail_out = inflate_chunk;
             z.next_out = dst;
             r = inflate(&z, Z_NO_FLUSH);
-            if (r == Z_NEED_DICT || r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_STREAM_ERROR) break;
+            failed = r == Z_NEED_DICT || r == Z_DATA_ERROR || r == Z_MEM_ERROR || r == Z_STREAM_ERROR;
+            if (failed) break;
             const size_t have = inflate_chunk - z.avail_out;
-            if (std::fwrite(dst, 1, have, out.get()) != have) r = Z_ERRNO;
-        } while (z.avail_out == 0 && r == Z_OK);
-    } while (r == Z_OK);
+            failed = std::fwrite(dst, 1, have, out.get()) != have;
+        } while (!failed && z.avail_out == 0);
+    } while (!failed && r != Z_STREAM_END);
     inflateEnd(&z);
     return r == Z_STREAM_END && std::fclose(out.release()) == 0;
 }
