@@ -117,7 +117,10 @@ bool each(const media_set& set, bool (*one)(const std::string&, const std::strin
           std::string (media_set::*from)(size_t) const)
 {
     for (size_t i = 0; i < set.names.size(); ++i)
-        if (!one((set.*from)(i), set.out(i))) return false;
+        if (!one((set.*from)(i), set.out(i))) {
+            std::fprintf(stderr, "failed: %s -> %s\n", (set.*from)(i).c_str(), set.out(i).c_str());
+            return false;
+        }
     return true;
 }
 
@@ -126,7 +129,9 @@ bool ours_copy(const std::string& from, const std::string& to) { return copy_fil
 bool ours_unpack(const std::string& from, const std::string& to)
 {
     zip_decompressor d;
-    return d.decompress_file(from.c_str(), to.c_str()) == 1;
+    if (d.decompress_file(from.c_str(), to.c_str()) == 1) return true;
+    std::fprintf(stderr, "last result %d\n", d.last_result());
+    return false;
 }
 
 }  // namespace
