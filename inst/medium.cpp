@@ -49,6 +49,35 @@ bool take_number(char* line, int16_t* value)
 
 }  // namespace
 
+bool inst_read_label_line(line_source& lines, label_line* out)
+{
+    char read[file_line_read_max + 1];
+    if (!lines.read_line(read, file_line_read_max, line_end::lf)) return false;
+    label_line& l = *out;
+    l = label_line{};
+    l.cut = std::strlen(read) > static_cast<size_t>(inst_label_line_max);
+    char line[inst_label_line_max + 1];
+    st_copy(line, read);
+    if (!ssc_take_word(line, l.word)) {
+        l.keyword = label_keyword::blank;
+        return true;
+    }
+    if (std::strcmp(l.word, "DISK:") == 0) {
+        l.keyword = label_keyword::disk;
+        l.has_number = take_number(line, &l.number);
+    } else if (std::strcmp(l.word, "DISK_SET:") == 0) {
+        l.keyword = label_keyword::disk_set;
+        l.has_number = take_number(line, &l.number);
+    } else if (std::strcmp(l.word, "USER:") == 0) {
+        l.keyword = label_keyword::user;
+        st_copy(l.user, line);
+        st_trim(l.user);
+    } else {
+        l.keyword = label_keyword::unknown;
+    }
+    return true;
+}
+
 int16_t inst_check_label(line_source& lines, const char* path, const ifl_header& header, int disk)
 {
     if (!path) {
@@ -56,32 +85,29 @@ int16_t inst_check_label(line_source& lines, const char* path, const ifl_header&
         return 0;
     }
     int16_t answer = 1;
-    // A line as the file layer reads it: up to 200 characters, of which the first 80 count.
-    char read[file_line_read_max + 1];
-    while (lines.read_line(read, file_line_read_max, line_end::lf)) {
-        char line[inst_label_line_max + 1];
-        st_copy(line, read);
-        char keyword[inst_label_line_max + 1];
-        if (!ssc_take_word(line, keyword)) continue;
-        int16_t number = 0;
-        if (std::strcmp(keyword, "DISK:") == 0) {
-            const bool has = take_number(line, &number);
-            if (!has || number != disk + 1) {
-                report_error_f("Nesprávné pořadové číslo diskety (%d)", number);
+    label_line line;
+    while (inst_read_label_line(lines, &line)) {
+        switch (line.keyword) {
+        case label_keyword::blank: break;
+        case label_keyword::disk:
+            if (!line.has_number || line.number != disk + 1) {
+                report_error_f("Nesprávné pořadové číslo diskety (%d)", line.number);
                 answer = 0;
             }
-        } else if (std::strcmp(keyword, "DISK_SET:") == 0) {
-            if (!take_number(line, &number) || number != header.set_number) {
+            break;
+        case label_keyword::disk_set:
+            if (!line.has_number || line.number != header.set_number) {
                 report_error(wrong_series);
                 answer = 0;
             }
-        } else if (std::strcmp(keyword, "USER:") == 0) {
-            st_trim(line);
-            if (std::strcmp(line, header.set_owner) != 0) {
+            break;
+        case label_keyword::user:
+            if (std::strcmp(line.user, header.set_owner) != 0) {
                 report_error(wrong_series);
                 answer = 0;
             }
-        } else {
+            break;
+        case label_keyword::unknown:
             report_error_f("Neznámé klíčové slovo v souboru %s", path);
             return 0;
         }

@@ -5,6 +5,8 @@
 #   EXPECT_HEX   standard output must be these bytes (lower-case hex)
 #   EXPECT_ERROR standard output must be empty, the status non-zero and standard error
 #                must match this regular expression
+#   EXPECT_REPORT with EXPECT_FILE or EXPECT_HEX: standard error must match this regular
+#                expression (a report of the program's readers) instead of being empty
 #   OUT          where to keep the output, for a look after a failure
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 string(REPLACE "|" ";" args "${ARGS}")
@@ -28,7 +30,11 @@ endif()
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "status ${status}; standard error: ${err}")
 endif()
-if(NOT err STREQUAL "")
+if(DEFINED EXPECT_REPORT)
+  if(NOT err MATCHES "${EXPECT_REPORT}")
+    message(FATAL_ERROR "standard error does not match '${EXPECT_REPORT}': ${err}")
+  endif()
+elseif(NOT err STREQUAL "")
   message(FATAL_ERROR "unexpected reports on standard error: ${err}")
 endif()
 if(DEFINED EXPECT_FILE)

@@ -1,9 +1,11 @@
 // velinfo: prints the system configuration that the installer starts from, and WCO files,
-// byte for byte as the configuration store writes them; lists the records of an uninstall list.
+// byte for byte as the configuration store writes them; lists the records of an uninstall list,
+// the entries of a disk list and the lines of a medium label file.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -12,6 +14,8 @@
 
 #include "common/co.h"
 #include "common/lines.h"
+#include "inst/ifl.h"
+#include "inst/medium.h"
 #include "swin/wco.h"
 #include "swin/wco_text.h"
 #include "uninst/ulist_read.h"
@@ -22,7 +26,9 @@ const char usage[] =
     "usage: velinfo defaults                  the default system configuration (SYSTEM.WCO)\n"
     "       velinfo wco FILE                  FILE as the configuration store writes it\n"
     "       velinfo wco FILE SECTION KEY      one value as stored, and a line break\n"
-    "       velinfo uninst FILE               the records of an uninstall list, in UTF-8\n";
+    "       velinfo uninst FILE               the records of an uninstall list, in UTF-8\n"
+    "       velinfo disklist FILE             the header and entries of a disk list, in UTF-8\n"
+    "       velinfo label FILE                the lines of a medium label file, in UTF-8\n";
 
 int fail(const char* what, const char* name)
 {
@@ -152,6 +158,95 @@ int print_uninst(const char* path)
     return 0;
 }
 
+int write_out(const std::string& out)
+{
+    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+        return fail("cannot write ", "standard output");
+    return 0;
+}
+
+// The whole file, so that the readers take it from memory as they would from the medium.
+bool read_whole(const char* path, std::vector<unsigned char>* bytes)
+{
+    FILE* in = std::fopen(path, "rb");
+    if (!in) return false;
+    unsigned char block[65536];
+    size_t n;
+    while ((n = std::fread(block, 1, sizeof block, in)) > 0) bytes->insert(bytes->end(), block, block + n);
+    const bool ok = std::ferror(in) == 0;
+    std::fclose(in);
+    return ok;
+}
+
+// The header as "field<TAB>value" lines, then a column line and one tab-separated line an entry,
+// as the installer reads them; tabs cannot occur inside a field (they show as U+FFFD).
+int print_disklist(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (!read_whole(path, &bytes)) return fail("cannot read ", path);
+    ifl_memory_source source(bytes.data(), bytes.size(), path);
+    install_request request{};
+    // The reader has reported the short file on standard error.
+    if (!ifl_rewind_source(&request, source)) return fail("no disk list header in ", path);
+    const ifl_header& h = request.header;
+    std::string out;
+    out += "header word\t" + std::to_string(h.header_word) + "\n";
+    out += "set owner\t" + utf8_from_cp1250(h.set_owner) + "\n";
+    out += "second header word\t" + std::to_string(h.second_header_word) + "\n";
+    out += "entry count\t" + std::to_string(h.entry_count) + "\n";
+    out += "set number\t" + std::to_string(h.set_number) + "\n";
+    out += "packed\t" + std::to_string(h.packed) + "\n";
+    out += "index\tdirectory\tname\tmedium name\tsize\tdisk\tdescription\n";
+    while (ifl_next_source(&request, source)) {
+        const ifl_entry& e = request.entry;
+        out += std::to_string(request.entries_read - 1) + "\t" + utf8_from_cp1250(e.directory) + "\t" +
+               utf8_from_cp1250(e.name) + "\t" + utf8_from_cp1250(e.medium_name) + "\t" +
+               std::to_string(e.size) + "\t" + std::to_string(e.disk) + "\t" +
+               utf8_from_cp1250(e.description) + "\n";
+    }
+    if (request.entries_read < h.entry_count)
+        out += "the list ends early: entries read\t" + std::to_string(request.entries_read) + "\n";
+    const size_t used = ifl_header_size + static_cast<size_t>(request.entries_read) * ifl_entry_size;
+    if (request.entries_read >= h.entry_count && bytes.size() > used)
+        out += "bytes not read after the entries\t" + std::to_string(bytes.size() - used) + "\n";
+    return write_out(out);
+}
+
+std::string label_number(const label_line& l)
+{
+    return l.has_number ? std::to_string(l.number) : std::string("[no number]");
+}
+
+// One line a line read, numbered from 1, with what the medium check takes from it; the check
+// reads nothing after an unknown keyword.
+int print_label(const char* path)
+{
+    std::vector<unsigned char> bytes;
+    if (!read_whole(path, &bytes)) return fail("cannot read ", path);
+    memory_line_source lines(bytes.data(), bytes.size());
+    std::string out;
+    label_line l;
+    long number = 0;
+    while (inst_read_label_line(lines, &l)) {
+        ++number;
+        out += std::to_string(number) + "\t";
+        switch (l.keyword) {
+        case label_keyword::blank: out += "blank"; break;
+        case label_keyword::disk: out += "DISK:\t" + label_number(l); break;
+        case label_keyword::disk_set: out += "DISK_SET:\t" + label_number(l); break;
+        case label_keyword::user: out += "USER:\t" + utf8_from_cp1250(l.user); break;
+        case label_keyword::unknown: out += "unknown keyword\t" + utf8_from_cp1250(l.word); break;
+        }
+        if (l.cut) out += "\t[cut at " + std::to_string(inst_label_line_max) + " characters]";
+        out += "\n";
+        if (l.keyword == label_keyword::unknown) break;
+    }
+    long rest = 0;
+    while (inst_read_label_line(lines, &l)) ++rest;
+    if (rest) out += "lines not read after it\t" + std::to_string(rest) + "\n";
+    return write_out(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -164,9 +259,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "wco") == 0) return print_wco(argv[2], nullptr, nullptr);
     if (argc == 5 && std::strcmp(argv[1], "wco") == 0) return print_wco(argv[2], argv[3], argv[4]);
     if (argc == 3 && std::strcmp(argv[1], "uninst") == 0) return print_uninst(argv[2]);
-    if (argc > 1 && std::strcmp(argv[1], "defaults") != 0 && std::strcmp(argv[1], "wco") != 0 &&
-        std::strcmp(argv[1], "uninst") != 0)
-        std::fprintf(stderr, "velinfo: unknown command: %s\n", argv[1]);
+    if (argc == 3 && std::strcmp(argv[1], "disklist") == 0) return print_disklist(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "label") == 0) return print_label(argv[2]);
+    const char* const commands[] = {"defaults", "wco", "uninst", "disklist", "label"};
+    bool known = false;
+    for (const char* c : commands) known = known || (argc > 1 && std::strcmp(argv[1], c) == 0);
+    if (argc > 1 && !known) std::fprintf(stderr, "velinfo: unknown command: %s\n", argv[1]);
     std::fputs(usage, stderr);
     return 2;
 }
