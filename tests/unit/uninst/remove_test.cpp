@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/unit/uninst/fake_system.h"
+#include "uninst/remove.h"
+
+namespace {
+
+using lines = std::vector<std::string>;
+
+const char own_exe[] = "D:\\VKD5\\EXE\\VELREMOV.EXE";
+
+enum there { none, present, held, a_directory };
+
+struct removal : ::testing::Test {
+    fake_system sys;
+    ulog log = ulog_make(nullptr, nullptr);
+    std::unique_ptr<uninst_state> state{new uninst_state};
+    removal() { uninst_begin(state.get(), &sys, &log, own_exe); }
+    ~removal() override { ulog_release(&log); }
+    void found() { ASSERT_EQ(uninst_find_list(state.get()), 1); }
+};
+
+TEST_F(removal, list_in_the_current_directory_then_in_the_parent)
+{
+    struct {
+        const char* where;
+        int16_t found;
+        const char* path;
+        lines logged;
+    } cases[] = {
+        {"UNINST.LST", 1, "UNINST.LST", {}},
+        {"..\\UNINST.LST", 1, "..\\UNINST.LST", {}},
+        {"C:\\UNINST.LST", 0, "", {"Datový soubor odinstalace UNINST.LST nenalezen"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ulog_release(&log);
+        sys.list_path = c.where;
+        uninst_begin(state.get(), &sys, &log, own_exe);
+        EXPECT_EQ(uninst_find_list(state.get()), c.found);
+        EXPECT_STREQ(state->list_path, c.path);
+        EXPECT_EQ(log_lines(log), c.logged);
+    }
+}
+
+TEST_F(removal, a_list_that_cannot_be_opened_fails_the_pass)
+{
+    found();
+    sys.opens_left = 0;
+    using pass = int16_t (*)(uninst_state*);
+    for (pass p : {uninst_registry_pass, uninst_file_pass, uninst_directory_pass}) {
+        ulog_release(&log);
+        EXPECT_EQ(p(state.get()), 0);
+        EXPECT_EQ(log_lines(log), lines{"Nelze otevřít soubor UNINST.LST"});
+    }
+    EXPECT_TRUE(sys.calls.empty());
+}
+
+TEST_F(removal, registry_pass_takes_class_keys_then_machine_keys)
+{
+    sys.list = record(ulist_kind_machine_key, "SOFTWARE\\VKD") + record(ulist_kind_file, "D:\\A") +
+               record(ulist_kind_class_key, ".d32") + record(ulist_kind_class_key, "") +
+               record(ulist_kind_class_key, std::string(1026, 'k')) +  // damaged: no terminator
+               record(7, "odd") + record(ulist_kind_class_key, "d32_file");
+    sys.keys_failing = {"d32_file"};
+    sys.flush_fails = true;
+    found();
+    ASSERT_EQ(uninst_registry_pass(state.get()), 1);
+    EXPECT_EQ(sys.calls, (lines{"key HKCR .d32", "key HKCR d32_file", "key HKLM SOFTWARE\\VKD", "notify"}));
+    EXPECT_EQ(log_lines(log), (lines{
+                                  "Z registru byl odstraněn klíč:",
+                                  "   HKEY_CLASSES_ROOT\\.d32",
+                                  "Z registru nelze odstranit klíč",
+                                  "   HKEY_CLASSES_ROOT\\d32_file",
+                                  "Z registru byl odstraněn klíč:",
+                                  "   HKEY_LOCAL_MACHINE\\SOFTWARE\\VKD",
+                                  "Chyba při ukládání registru (RegFlushKey)",
+                                  "Chyba při ukládání registru (RegFlushKey)",
+                              }));
+}
+
+// Every kind of file record, with what the system holds, the calls made and the line logged.
+TEST_F(removal, file_pass_deletes_only_files_and_says_what_happened)
+{
+    struct {
+        const char* path;
+        there on_disk;
+        lines calls;
+        lines logged;
+    } cases[] = {
+        {"D:\\VKD5\\README.TXT", present, {"del D:\\VKD5\\README.TXT"}, {"Zrušený soubor : D:\\VKD5\\README.TXT "}},
+        {"D:\\VKD5\\EXE\\VKD5.EXE", held, {"del D:\\VKD5\\EXE\\VKD5.EXE"},
+         {"Nelze zrušit soubor D:\\VKD5\\EXE\\VKD5.EXE"}},
+        {"D:\\VKD5\\GONE.ZIP", none, {}, {}},
+        {"D:\\VKD5\\EXE", a_directory, {}, {}},
+        {"d:\\vkd5\\exe\\velremov.exe", present, {}, {"Soubor d:\\vkd5\\exe\\velremov.exe bude zrušen po skončení programu"}},
+    };
+    int16_t left = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        sys = fake_system();
+        sys.list = record(ulist_kind_directory, c.path) + record(ulist_kind_file, c.path);
+        if (c.on_disk == present || c.on_disk == held) sys.files.insert(c.path);
+        if (c.on_disk == held) sys.locked.insert(c.path);
+        if (c.on_disk == a_directory) sys.dirs.insert(c.path);
+        ulog_release(&log);
+        uninst_begin(state.get(), &sys, &log, own_exe);
+        found();
+        EXPECT_EQ(uninst_file_pass(state.get()), 1);
+        EXPECT_EQ(sys.calls, c.calls);
+        EXPECT_EQ(log_lines(log), c.logged);
+        left += state->files_left;
+    }
+    EXPECT_EQ(left, 1);
+}
+
+std::string directories(int n, int first = 0)
+{
+    std::string list;
+    for (int i = first; i < first + n; ++i) list += record(ulist_kind_directory, "D:\\D" + std::to_string(i));
+    return list;
+}
+
+TEST_F(removal, at_most_thirty_distinct_directories)
+{
+    struct {
+        const char* name;
+        std::string list;
+        int removed;
+        bool too_many;
+    } cases[] = {
+        {"28 with repeats, then one more", directories(28) + directories(28), 28, false},
+        {"exactly 30", directories(30), 30, true},
+        {"31", directories(31), 30, true},
+        {"30 after a repeat", directories(10) + directories(10) + directories(20, 10) + directories(5, 40), 30, true},
+        {"roots take no slot", record(ulist_kind_directory, "D:\\") + record(ulist_kind_directory, "") + directories(2), 2,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sys = fake_system();
+        sys.list = c.list + record(ulist_kind_directory, "D:\\LATE");
+        for (int i = 0; i < 50; ++i) sys.dirs.insert("D:\\D" + std::to_string(i));
+        ulog_release(&log);
+        uninst_begin(state.get(), &sys, &log, own_exe);
+        found();
+        ASSERT_EQ(uninst_directory_pass(state.get()), 1);
+        const lines logged = log_lines(log);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Příliš mnoho adresářů"), c.too_many ? 1 : 0);
+        EXPECT_EQ(std::count_if(sys.calls.begin(), sys.calls.end(),
+                                [](const std::string& s) { return s.compare(0, 6, "rmdir ") == 0; }),
+                  c.removed + (c.too_many ? 0 : 1));
+        EXPECT_EQ(std::count(sys.calls.begin(), sys.calls.end(), "rmdir D:\\LATE"), c.too_many ? 0 : 1);
+        EXPECT_EQ(std::count(sys.calls.begin(), sys.calls.end(), "rmdir D:\\"), 0);
+    }
+}
+
+// The program's own directory cannot go while it runs: it and its parents stay for the batch.
+TEST_F(removal, nested_directories_longest_first_and_the_left_ones_flagged)
+{
+    sys.list = record(ulist_kind_directory, "X:\\P") + record(ulist_kind_directory, "X:\\P\\Q") +
+               record(ulist_kind_directory, "X:\\P\\Q\\R") + record(ulist_kind_directory, "x:\\p");
+    sys.dirs = {"X:\\P", "X:\\P\\Q", "X:\\P\\Q\\R"};
+    sys.files = {"X:\\P\\Q\\VELREMOV.EXE"};
+    found();
+    ASSERT_EQ(uninst_directory_pass(state.get()), 1);
+    lines rmdirs;
+    for (const std::string& c : sys.calls)
+        if (c.compare(0, 6, "rmdir ") == 0) rmdirs.push_back(c);
+    EXPECT_EQ(rmdirs, (lines{"rmdir X:\\P\\Q\\R", "rmdir X:\\P\\Q", "rmdir X:\\P", "rmdir x:\\p"}));
+    EXPECT_EQ(sys.calls.front(), "del UNINST.LST");  // before any directory
+    EXPECT_EQ(state->list_deleted, 1);
+    const dirtab& t = state->dirs;
+    EXPECT_EQ(std::string(t.path[0]) + "|" + t.path[1] + "|" + t.path[2] + "|" + t.path[3], "X:\\P|X:\\P\\Q||x:\\p");
+    EXPECT_EQ(std::vector<int16_t>(t.not_removable, t.not_removable + 4), (std::vector<int16_t>{1, 1, 0, 1}));
+    const lines logged = log_lines(log);
+    EXPECT_EQ(logged, (lines{"Zrušený adresář : X:\\P\\Q\\R", "Nelze zrušit adresář X:\\P\\Q (není prázdný)",
+                             "Nelze zrušit adresář X:\\P (není prázdný)", "Nelze zrušit adresář x:\\p (není prázdný)"}));
+}
+
+// Before its removal a directory loses the installer's temporary and database files, and only those.
+TEST_F(removal, directory_clean_up_takes_only_its_patterns)
+{
+    sys.list = record(ulist_kind_directory, "D:\\V");
+    sys.dirs = {"D:\\V"};
+    const lines gone = {"D:\\V\\A.$$$", "D:\\V\\b.$1", "D:\\V\\c.$", "D:\\V\\d.db", "D:\\V\\E.x.DB"};
+    const lines kept = {"D:\\V\\f.dbx", "D:\\V\\g.$abc", "D:\\V\\h.txt", "D:\\V\\.db", "D:\\V\\db"};
+    sys.files.insert(gone.begin(), gone.end());
+    sys.files.insert(kept.begin(), kept.end());
+    found();
+    ASSERT_EQ(uninst_directory_pass(state.get()), 1);
+    EXPECT_EQ(sys.files, std::set<std::string>(kept.begin(), kept.end()));
+    EXPECT_EQ(state->dirs.not_removable[0], 1);
+}
+
+TEST(uninst_pattern, dos_rules)
+{
+    struct {
+        const char* name;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"a.$$$", "*.$??", true}, {"a.$1", "*.$??", true},   {"a.$", "*.$??", true},
+        {"a.$abc", "*.$??", false}, {"a.$1", "*.$?", true},  {"a.$12", "*.$?", false},
+        {"A.DB", "*.DB", true},   {"a.db", "*.DB", true},    {"a.dbx", "*.DB", false},
+        {"a.b.db", "*.DB", true}, {"a.db.txt", "*.DB", false}, {"db", "*.DB", false},
+        {".db", "*.DB", false},   {"a.x$1", "*.$??", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(uninst_pattern_match(c.name, c.pattern), c.match) << c.name << " " << c.pattern;
+}
+
+// A recorded file left behind keeps the list, so that another run can finish the job.
+TEST_F(removal, list_kept_while_recorded_files_are_left)
+{
+    sys.list = record(ulist_kind_file, "D:\\V\\A") + record(ulist_kind_directory, "D:\\V");
+    sys.files = {"D:\\V\\A"};
+    sys.locked = {"D:\\V\\A"};
+    sys.dirs = {"D:\\V"};
+    found();
+    ASSERT_EQ(uninst_file_pass(state.get()), 1);
+    ASSERT_EQ(uninst_directory_pass(state.get()), 1);
+    EXPECT_EQ(state->list_deleted, 0);
+    EXPECT_EQ(sys.list_path, "UNINST.LST");
+    EXPECT_EQ(log_lines(log)[1], "Datový soubor odinstalace UNINST.LST ponechán");
+}
+
+}  // namespace

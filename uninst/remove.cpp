@@ -1,0 +1,200 @@
+#include "uninst/remove.h"
+
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr char list_in_parent[] = "..\\UNINST.LST";
+static_assert(sizeof list_in_parent <= uninst_list_path_size, "list path size");
+
+char upper_ascii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int16_t open_list(uninst_state* state, ulist_source* source)
+{
+    if (state->system->open_list(state->list_path, source)) return 1;
+    ulog_line(state->log, "Nelze otevřít soubor %s", ulist_file_name);
+    return 0;
+}
+
+// One pass over the records of one kind; damaged records are never applied.
+template <typename Apply>
+int16_t each_record(uninst_state* state, int16_t kind, Apply apply)
+{
+    ulist_source source;
+    if (!open_list(state, &source)) return 0;
+    ulist_record record;
+    while (ulist_read(&source, &record))
+        if (record.kind == kind && !record.damaged && !apply(record.text)) break;
+    state->system->close_list(&source);
+    return 1;
+}
+
+void delete_file(uninst_state* state, const char* path, bool recorded)
+{
+    if (state->system->delete_file(path)) {
+        ulog_line(state->log, "Zrušený soubor : %s ", path);
+        return;
+    }
+    ulog_line(state->log, "Nelze zrušit soubor %s", path);
+    if (recorded) ++state->files_left;
+}
+
+struct cleanup {
+    uninst_state* state;
+    const char* directory;
+    const char* pattern;
+};
+
+void clean_one(void* context, const char* name)
+{
+    const cleanup* c = static_cast<const cleanup*>(context);
+    // The system's search also matches short aliases of longer names: only the pattern's own
+    // files go.
+    if (!uninst_pattern_match(name, c->pattern)) return;
+    char path[ulist_text_max + 1 + 260 + 1];
+    const size_t dn = std::strlen(c->directory);
+    const size_t nn = std::strlen(name);
+    if (dn + 1 + nn >= sizeof path) return;
+    std::memcpy(path, c->directory, dn);
+    path[dn] = '\\';
+    std::memcpy(path + dn + 1, name, nn + 1);
+    delete_file(c->state, path, false);
+}
+
+int16_t delete_keys(uninst_state* state, int16_t kind, uninst_system::root where,
+                    const char* root_name)
+{
+    return each_record(state, kind, [&](const char* key) {
+        // An empty name would be the root key itself.
+        if (!*key) return true;
+        if (state->system->delete_key(where, key))
+            ulog_line(state->log, "Z registru byl odstraněn klíč:");
+        else
+            ulog_line(state->log, "Z registru nelze odstranit klíč");
+        ulog_line(state->log, "   %s\\%s", root_name, key);
+        return true;
+    });
+}
+
+}  // namespace
+
+bool uninst_same_path(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (upper_ascii(*a) != upper_ascii(*b)) return false;
+    return *a == *b;
+}
+
+bool uninst_pattern_match(const char* name, const char* pattern)
+{
+    const char* dot = std::strrchr(name, '.');
+    if (!dot || dot == name || pattern[0] != '*' || pattern[1] != '.') return false;
+    const char* e = dot + 1;
+    const char* p = pattern + 2;
+    for (; *p; ++p) {
+        if (*p == '?') {
+            if (*e) ++e;
+        } else {
+            if (upper_ascii(*e) != upper_ascii(*p)) return false;
+            ++e;
+        }
+    }
+    return *e == '\0';
+}
+
+void uninst_begin(uninst_state* state, uninst_system* system, ulog* log, const char* own_exe)
+{
+    state->system = system;
+    state->log = log;
+    state->own_exe = own_exe;
+    state->list_path[0] = '\0';
+    dirtab_clear(&state->dirs);
+    state->files_left = 0;
+    state->list_deleted = 0;
+}
+
+int16_t uninst_find_list(uninst_state* state)
+{
+    const char* found = nullptr;
+    if (state->system->probe(ulist_file_name) == uninst_system::file)
+        found = ulist_file_name;
+    else if (state->system->probe(list_in_parent) == uninst_system::file)
+        found = list_in_parent;
+    if (!found) {
+        ulog_line(state->log, "Datový soubor odinstalace %s nenalezen", ulist_file_name);
+        return 0;
+    }
+    std::strcpy(state->list_path, found);
+    return 1;
+}
+
+int16_t uninst_registry_pass(uninst_state* state)
+{
+    if (!delete_keys(state, ulist_kind_class_key, uninst_system::classes_root, "HKEY_CLASSES_ROOT"))
+        return 0;
+    if (!delete_keys(state, ulist_kind_machine_key, uninst_system::local_machine,
+                     "HKEY_LOCAL_MACHINE"))
+        return 0;
+    for (uninst_system::root r : {uninst_system::classes_root, uninst_system::local_machine})
+        if (!state->system->flush_key(r)) ulog_line(state->log, "Chyba při ukládání registru (RegFlushKey)");
+    state->system->associations_changed();
+    return 1;
+}
+
+int16_t uninst_file_pass(uninst_state* state)
+{
+    state->files_left = 0;
+    return each_record(state, ulist_kind_file, [&](const char* path) {
+        // Not there, or a directory under a file's name: nothing of ours to delete.
+        if (state->system->probe(path) != uninst_system::file) return true;
+        // A running program cannot delete itself; the batch file does it after the end.
+        if (uninst_same_path(path, state->own_exe))
+            ulog_line(state->log, "Soubor %s bude zrušen po skončení programu", path);
+        else
+            delete_file(state, path, true);
+        return true;
+    });
+}
+
+int16_t uninst_directory_pass(uninst_state* state)
+{
+    dirtab* dirs = &state->dirs;
+    dirtab_clear(dirs);
+    state->list_deleted = 0;
+    const int16_t read = each_record(state, ulist_kind_directory, [&](const char* path) {
+        if (dirtab_add(dirs, path) == dirtab_stored && dirs->count == dirtab_slots) {
+            ulog_line(state->log, "Příliš mnoho adresářů");
+            return false;
+        }
+        return true;
+    });
+    if (!read) return 0;
+
+    if (state->files_left)
+        ulog_line(state->log, "Datový soubor odinstalace %s ponechán", state->list_path);
+    else if (state->system->delete_file(state->list_path))
+        state->list_deleted = 1;
+    else
+        ulog_line(state->log, "Nelze zrušit soubor %s", state->list_path);
+
+    for (int i = 0; i < dirtab_slots; ++i) dirs->not_removable[i] = 0;
+    for (int i; (i = dirtab_longest(dirs, true)) >= 0;) {
+        const char* dir = dirs->path[i];
+        for (const char* pattern : {"*.$??", "*.$?", "*.DB"}) {
+            cleanup c{state, dir, pattern};
+            state->system->find_files(dir, pattern, clean_one, &c);
+        }
+        if (state->system->remove_directory(dir)) {
+            ulog_line(state->log, "Zrušený adresář : %s", dir);
+            dirs->path[i][0] = '\0';
+        } else {
+            ulog_line(state->log, "Nelze zrušit adresář %s (není prázdný)", dir);
+            dirs->not_removable[i] = 1;
+        }
+    }
+    return 1;
+}

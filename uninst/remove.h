@@ -1,0 +1,65 @@
+// The removal: the uninstall list replayed against the system, every step one log line.
+// Portable: the system is reached only through uninst_system.
+#pragma once
+#include <cstdint>
+
+#include "uninst/dirtab.h"
+#include "uninst/ulist_read.h"
+#include "uninst/ulog.h"
+
+using uninst_found = void (*)(void* context, const char* name);
+
+// What the removal asks of the system. The program answers with the Win32 calls, in the
+// current directory that it set to the one of its executable.
+struct uninst_system {
+    enum entry : int16_t { absent, file, directory };
+    enum root : int16_t { classes_root, local_machine };
+
+    virtual entry probe(const char* path) = 0;
+    virtual bool delete_file(const char* path) = 0;
+    virtual bool remove_directory(const char* path) = 0;
+    // Calls found with the name (not the path) of each file in directory that the system's
+    // own search for pattern yields, hidden, system and archive files included.
+    virtual void find_files(const char* directory, const char* pattern, uninst_found found,
+                            void* context) = 0;
+    virtual bool delete_key(root where, const char* key) = 0;  // the one key, not its subkeys
+    virtual bool flush_key(root where) = 0;
+    virtual void associations_changed() = 0;
+    // Opens the list for reading whole records from its start; false when it cannot be opened.
+    virtual bool open_list(const char* path, ulist_source* source) = 0;
+    virtual void close_list(ulist_source* source) = 0;
+
+protected:
+    ~uninst_system() = default;
+};
+
+constexpr int uninst_list_path_size = 16;  // "..\UNINST.LST" and its terminator
+
+struct uninst_state {
+    uninst_system* system;
+    ulog* log;
+    const char* own_exe;  // full path of the program's own executable
+    char list_path[uninst_list_path_size];
+    dirtab dirs;
+    int16_t files_left;    // recorded files that exist and could not be deleted
+    int16_t list_deleted;  // by the directory pass
+};
+
+void uninst_begin(uninst_state* state, uninst_system* system, ulog* log, const char* own_exe);
+
+// UNINST.LST in the current directory, else in its parent; 0 (logged) when neither exists.
+int16_t uninst_find_list(uninst_state* state);
+// Each pass reads the list afresh; 0 (logged) when it cannot be opened.
+int16_t uninst_registry_pass(uninst_state* state);
+int16_t uninst_file_pass(uninst_state* state);
+// Collects the directories, deletes the list (kept when recorded files were left, so that
+// another run can finish them), then removes the directories longest first. The slots still
+// filled afterwards are the directories left for the batch file.
+int16_t uninst_directory_pass(uninst_state* state);
+
+// A file name against a search pattern of the form "*.EXT", EXT of letters and '?', as DOS
+// means it: the extension is what follows the last dot, letters match in either case, a '?'
+// matches one character or none at the end.
+bool uninst_pattern_match(const char* name, const char* pattern);
+// The same file by its path: ASCII letters in either case.
+bool uninst_same_path(const char* a, const char* b);
