@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "uninst/batch.h"
+
 namespace {
 
 constexpr char list_in_parent[] = "..\\UNINST.LST";
@@ -196,5 +198,25 @@ int16_t uninst_directory_pass(uninst_state* state)
             dirs->not_removable[i] = 1;
         }
     }
+    return 1;
+}
+
+int16_t uninst_remove(uninst_state* state)
+{
+    ulog_line(state->log, "UNINSTALL start");
+    if (!uninst_find_list(state) || !uninst_registry_pass(state) || !uninst_file_pass(state) ||
+        !uninst_directory_pass(state))
+        return 0;
+    batch_text batch;
+    if (batch_make(state->own_exe, &state->dirs, state->log, &batch)) {
+        state->system->run_batch(batch.bytes, batch.length);
+        batch_free(&batch);
+    }
+    if (state->files_left || !state->list_deleted) {
+        ulog_line(state->log, "Systém VELKAD nebyl odinstalován úplně.");
+        return 0;
+    }
+    ulog_line(state->log, "Systém VELKAD byl úspěšně odinstalován.");
+    ulog_line(state->log, "Na shledanou.");
     return 1;
 }

@@ -28,6 +28,8 @@ struct uninst_system {
     // Opens the list for reading whole records from its start; false when it cannot be opened.
     virtual bool open_list(const char* path, ulist_source* source) = 0;
     virtual void close_list(ulist_source* source) = 0;
+    // Writes the batch text as uninst_batch_name and starts it; what becomes of it is not asked.
+    virtual void run_batch(const char* bytes, long length) = 0;
 
 protected:
     ~uninst_system() = default;
@@ -56,6 +58,11 @@ int16_t uninst_file_pass(uninst_state* state);
 // another run can finish them), then removes the directories longest first. The slots still
 // filled afterwards are the directories left for the batch file.
 int16_t uninst_directory_pass(uninst_state* state);
+
+// The whole removal, every pass and then the batch file. 1 only when the list was found and
+// read by every pass, every recorded file is gone (the program's own is the batch's) and the list
+// itself deleted: directories left over go to the batch and do not count.
+int16_t uninst_remove(uninst_state* state);
 
 // A file name against a search pattern of the form "*.EXT", EXT of letters and '?', as DOS
 // means it: the extension is what follows the last dot, letters match in either case, a '?'

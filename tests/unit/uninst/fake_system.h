@@ -29,6 +29,7 @@ struct fake_system : uninst_system {
     int opens_left = 1000;
     bool flush_fails = false;
     std::vector<std::string> calls;
+    std::vector<std::string> batches;
 
     entry probe(const char* path) override
     {
@@ -39,7 +40,7 @@ struct fake_system : uninst_system {
     bool delete_file(const char* path) override
     {
         calls.push_back(std::string("del ") + path);
-        if (path == list_path) {
+        if (path == list_path && !locked.count(path)) {
             list_path.clear();
             return true;
         }
@@ -82,6 +83,10 @@ struct fake_system : uninst_system {
         return true;
     }
     void close_list(ulist_source*) override {}
+    void run_batch(const char* bytes, long length) override
+    {
+        batches.emplace_back(bytes, static_cast<size_t>(length));
+    }
 };
 
 // The log's lines without their CR LF.

@@ -229,3 +229,56 @@ TEST_F(removal, list_kept_while_recorded_files_are_left)
 }
 
 }  // namespace
+
+namespace {
+
+// The whole removal: its result, whether the batch ran, the log's first and last lines.
+TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
+{
+    enum trouble { nothing, no_list, list_unreadable, file_held, list_held };
+    struct {
+        trouble what;
+        int16_t result;
+        bool batch;
+        const char* last;
+    } cases[] = {
+        {nothing, 1, true, "Na shledanou."},
+        {no_list, 0, false, "Datový soubor odinstalace UNINST.LST nenalezen"},
+        {list_unreadable, 0, false, "Nelze otevřít soubor UNINST.LST"},
+        {file_held, 0, true, "Systém VELKAD nebyl odinstalován úplně."},
+        {list_held, 0, true, "Systém VELKAD nebyl odinstalován úplně."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fake_system sys;
+        sys.list = record(ulist_kind_class_key, ".d32") + record(ulist_kind_file, "D:\\VKD5\\A.TXT") +
+                   record(ulist_kind_file, own_exe) + record(ulist_kind_directory, "D:\\VKD5\\EXE") +
+                   record(ulist_kind_directory, "D:\\VKD5");
+        sys.files = {"D:\\VKD5\\A.TXT", own_exe};
+        sys.dirs = {"D:\\VKD5", "D:\\VKD5\\EXE"};
+        if (c.what == no_list) sys.list_path = "elsewhere";
+        if (c.what == list_unreadable) sys.opens_left = 2;  // the file pass finds it gone
+        if (c.what == file_held) sys.locked.insert("D:\\VKD5\\A.TXT");
+        if (c.what == list_held) sys.locked.insert("UNINST.LST");
+        ulog log = ulog_make(nullptr, nullptr);
+        std::unique_ptr<uninst_state> state{new uninst_state};
+        uninst_begin(state.get(), &sys, &log, own_exe);
+        EXPECT_EQ(uninst_remove(state.get()), c.result);
+        EXPECT_EQ(sys.batches.size(), c.batch ? 1u : 0u);
+        const lines logged = log_lines(log);
+        EXPECT_EQ(logged.front(), "UNINSTALL start");
+        EXPECT_EQ(logged.back(), c.last);
+        if (c.what == list_unreadable) {
+            EXPECT_TRUE(sys.files.count("D:\\VKD5\\A.TXT"));
+        }
+        if (c.what == nothing) {
+            EXPECT_EQ(sys.batches[0],
+                      ":Repeat\r\ndel \"D:\\VKD5\\EXE\\VELREMOV.EXE\"\r\n"
+                      "if exist \"D:\\VKD5\\EXE\\VELREMOV.EXE\" goto Repeat\r\n"
+                      "rmdir \"D:\\VKD5\\EXE\"\r\nrmdir \"D:\\VKD5\"\r\ndel \\~VKDRMV~.BAT\r\n");
+        }
+        ulog_release(&log);
+    }
+}
+
+}  // namespace
