@@ -15,6 +15,22 @@ char upper_ascii(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Windows-1250 letters in upper case, for comparing paths as the file system does.
+unsigned char upper_1250(unsigned char c)
+{
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: case 0x9C: case 0x9D: case 0x9E: case 0x9F: return static_cast<unsigned char>(c - 0x10);
+    case 0xB3: return 0xA3;
+    case 0xB9: return 0xA5;
+    case 0xBA: return 0xAA;
+    case 0xBE: return 0xBC;
+    case 0xBF: return 0xAF;
+    default: return c;
+    }
+}
+
 int16_t open_list(uninst_state* state, ulist_source* source)
 {
     if (state->system->open_list(state->list_path, source)) return 1;
@@ -87,7 +103,7 @@ int16_t delete_keys(uninst_state* state, int16_t kind, uninst_system::root where
 bool uninst_same_path(const char* a, const char* b)
 {
     for (; *a && *b; ++a, ++b)
-        if (upper_ascii(*a) != upper_ascii(*b)) return false;
+        if (upper_1250(static_cast<unsigned char>(*a)) != upper_1250(static_cast<unsigned char>(*b))) return false;
     return *a == *b;
 }
 

@@ -68,5 +68,5 @@ int16_t uninst_remove(uninst_state* state);
 // means it: the extension is what follows the last dot, letters match in either case, a '?'
 // matches one character or none at the end.
 bool uninst_pattern_match(const char* name, const char* pattern);
-// The same file by its path: ASCII letters in either case.
+// The same file by its path: Windows-1250 letters in either case.
 bool uninst_same_path(const char* a, const char* b);

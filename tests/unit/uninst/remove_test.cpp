@@ -282,3 +282,28 @@ TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(uninst_same_path, letters_in_either_case)
+{
+    struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"D:\\VKD5\\EXE\\VELREMOV.EXE", "d:\\vkd5\\exe\\velremov.exe", true},
+        {"D:\\NÁVRHY\\ŽLUŤOUČKÝ KŮŇ\\ŠŘĚĎ", "d:\\návrhy\\žluťoučký kůň\\šřěď", true},
+        {"D:\\Ł\\Ą\\Ş\\Ľ\\Ż\\Ś\\Ź", "d:\\ł\\ą\\ş\\ľ\\ż\\ś\\ź", true},
+        {"D:\\A", "D:\\A\\", false},
+        {"D:\\A×", "D:\\A÷", false},  // signs, not letters
+        {"D:\\E", "D:\\É", false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(uninst_same_path(c.a, c.b), c.same) << c.a;
+        EXPECT_EQ(uninst_same_path(c.b, c.a), c.same) << c.b;
+    }
+}
+
+}  // namespace
