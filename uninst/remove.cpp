@@ -138,6 +138,7 @@ void uninst_begin(uninst_state* state, uninst_system* system, ulog* log, const c
 int16_t uninst_find_list(uninst_state* state)
 {
     const char* found = nullptr;
+    state->list_path[0] = '\0';  // a run after a failed one looks again
     if (state->system->probe(ulist_file_name) == uninst_system::file)
         found = ulist_file_name;
     else if (state->system->probe(list_in_parent) == uninst_system::file)

@@ -40,7 +40,6 @@ TEST_F(removal, list_in_the_current_directory_then_in_the_parent)
         SCOPED_TRACE(c.where);
         ulog_release(&log);
         sys.list_path = c.where;
-        uninst_begin(state.get(), &sys, &log, own_exe);
         EXPECT_EQ(uninst_find_list(state.get()), c.found);
         EXPECT_STREQ(state->list_path, c.path);
         EXPECT_EQ(log_lines(log), c.logged);
