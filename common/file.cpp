@@ -57,7 +57,12 @@ bool text_write(FILE* stream, const char* text, size_t n)
 }
 
 void report_read(const file_handle* h) { report_error_f("Ze souboru %s nelze číst", h->name); }
-void report_write(const file_handle* h) { report_error_f("Do souboru %s nelze zapisovat (plný disk?)", h->name); }
+void report_write(file_handle* h)
+{
+    if (h->write_reported) return;
+    h->write_reported = 1;
+    report_error_f("Do souboru %s nelze zapisovat (plný disk?)", h->name);
+}
 
 // A handle that can be worked on: not null and open.
 bool open_handle(const file_handle* h)
@@ -171,6 +176,7 @@ int16_t file_open(file_handle* handle, int mode)
     }
     handle->stream = stream;
     handle->mode = static_cast<int16_t>(mode);
+    handle->write_reported = 0;
     return 1;
 }
 

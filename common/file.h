@@ -31,6 +31,9 @@ struct file_handle {
     char name[path_max + 1];
     int16_t mode;
     FILE* stream;
+    // A failed write is reported once per opening: the close that finds the same data unwritten
+    // says nothing more.
+    int16_t write_reported;
 };
 
 // Allocates a closed handle for path (cut to 1024 characters); reports low memory.

@@ -56,7 +56,9 @@ void write_record(int16_t kind, const record_text& t)
     // The last byte means nothing; zero keeps the file the same from run to run.
     text[ulist_text_max + 1] = 0;
     std::memcpy(text, t.bytes, t.length + 1);
-    file_write(list, record, sizeof record);
+    // After a failed write (reported by the file layer) the list keeps what it holds and closes,
+    // as after a failed open: every later record would fail alike and be reported again.
+    if (!file_write(list, record, sizeof record)) file_release(&list);
 }
 
 // The key records differ only in their kind.

@@ -1,7 +1,8 @@
 // The installer's writer of the uninstall list UNINST.LST: one record for every file, directory
 // and registry key the installation creates. One list at a time; every operation succeeds, so a
 // list problem never stops an installation (the file layer reports what went wrong).
-// While the list is closed the record operations write nothing. A null path, or a text longer
+// While the list is closed the record operations write nothing; a write that fails (reported
+// once) closes it, keeping the records before it. A null path, or a text longer
 // than 1024 characters, is an internal fault and is not recorded: a path cut to fit could name
 // something the installation did not create.
 #pragma once

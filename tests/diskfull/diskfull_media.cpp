@@ -7,30 +7,13 @@
 #include <vector>
 
 #include "common/report.h"
+#include "tests/diskfull/diskfull.h"
 #include "pack/copy.h"
 #include "zip/zip_util.h"
 
 namespace {
 
-std::vector<std::string> reports;
-int failures = 0;
-
-void capture(const char*, const char* text, report_icon) { reports.push_back(text); }
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
-
-bool exists(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
+using namespace diskfull;
 
 std::string read_file(const std::string& path)
 {
@@ -61,20 +44,6 @@ std::string noise(size_t n)
         c = static_cast<char>(x >> 16);
     }
     return s;
-}
-
-// Writes until the drive refuses; returns the bytes written.
-long fill_drive(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return -1;
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    static const char block[512] = {};
-    long total = 0;
-    while (std::fwrite(block, 1, sizeof block, f) == sizeof block) total += sizeof block;
-    while (std::fwrite(block, 1, 1, f) == 1) ++total;
-    std::fclose(f);
-    return total;
 }
 
 struct media_file {
@@ -157,6 +126,5 @@ int main(int argc, char** argv)
         std::remove(m.plain_path.c_str());
         std::remove(m.packed_path.c_str());
     }
-    std::printf(failures ? "%d checks failed\n" : "all checks passed\n", failures);
-    return failures ? 1 : 0;
+    return result();
 }

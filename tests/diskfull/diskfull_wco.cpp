@@ -7,22 +7,12 @@
 #include <vector>
 
 #include "common/report.h"
+#include "tests/diskfull/diskfull.h"
 #include "swin/wco.h"
 
 namespace {
 
-std::vector<std::string> reports;
-int failures = 0;
-
-void capture(const char*, const char* text, report_icon) { reports.push_back(text); }
-
-void check(bool ok, const char* what)
-{
-    if (!ok) {
-        std::printf("FAILED: %s\n", what);
-        ++failures;
-    }
-}
+using namespace diskfull;
 
 bool read_file(const std::string& path, std::string* bytes)
 {
@@ -33,27 +23,6 @@ bool read_file(const std::string& path, std::string* bytes)
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes->append(buf, n);
     std::fclose(f);
     return true;
-}
-
-bool exists(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f) std::fclose(f);
-    return f != nullptr;
-}
-
-// Writes until the drive refuses; returns the bytes written.
-long fill_drive(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return -1;
-    std::setvbuf(f, nullptr, _IONBF, 0);
-    static const char block[512] = {};
-    long total = 0;
-    while (std::fwrite(block, 1, sizeof block, f) == sizeof block) total += sizeof block;
-    while (std::fwrite(block, 1, 1, f) == 1) ++total;
-    std::fclose(f);
-    return total;
 }
 
 // Fills the store to about the given size in one section.
@@ -140,6 +109,5 @@ int main(int argc, char** argv)
     check(reports.empty(), "nothing is reported then");
     check(!exists(target + ".new") && !exists(target + ".old"), "only the file itself is left");
 
-    std::printf(failures ? "%d checks failed\n" : "all checks passed\n", failures);
-    return failures ? 1 : 0;
+    return result();
 }

@@ -364,7 +364,8 @@ TEST_F(FileTest, FullDiskIsAFailedWriteNotASuccess)
     std::string big(1 << 20, 'z');
     EXPECT_EQ(file_write(h, big.data(), static_cast<long>(big.size())), 0);
     file_close(h, 0);
-    ASSERT_GE(captured_reports().size(), 1u);
+    // Whatever the close still finds unwritten was reported with the write.
+    ASSERT_EQ(captured_reports().size(), 1u);
     EXPECT_EQ(captured_reports()[0].text, "Do souboru /dev/full nelze zapisovat (plný disk?)");
 
     clear_reports();
