@@ -45,6 +45,17 @@ int16_t file_open(file_handle* handle, int mode);
 int16_t file_close(file_handle* handle, int16_t delete_after);
 // Closes an open stream (without delete), frees the handle, clears the variable. The close's result.
 int16_t file_release(file_handle** handle);
+// Owns a handle from file_create on and releases it on every way out.
+struct file_owner {
+    file_handle* h = nullptr;
+    file_owner() = default;
+    file_owner(const file_owner&) = delete;
+    file_owner& operator=(const file_owner&) = delete;
+    ~file_owner()
+    {
+        if (h) file_release(&h);
+    }
+};
 int16_t file_read(file_handle* handle, void* buffer, long length);
 int16_t file_write(file_handle* handle, const void* buffer, long length);
 // Text modes (1 to 4): one line of at most 200 characters, without its line feed, cut to capacity.

@@ -13,18 +13,6 @@ namespace {
 constexpr char kModule[] = "..\\inst\\medium";
 constexpr char wrong_series[] = "Disketa je z jiné série";
 
-// Releases the label file on every way out.
-struct file_owner {
-    file_handle* h = nullptr;
-    file_owner() = default;
-    file_owner(const file_owner&) = delete;
-    file_owner& operator=(const file_owner&) = delete;
-    ~file_owner()
-    {
-        if (h) file_release(&h);
-    }
-};
-
 // Blanks skipped, an optional sign, then digits up to the first other character, kept as a
 // 16-bit number (wrapping as the conversion does). False when there is no digit.
 bool read_number(const char* text, int16_t* value)

@@ -29,18 +29,6 @@ constexpr char kNewSuffix[] = ".new";
 constexpr char kOldSuffix[] = ".old";
 constexpr char kWriteFailed[] = "Do souboru %s nelze zapisovat (plný disk?)";
 
-// Releases a file handle on every way out.
-struct file_owner {
-    file_handle* h = nullptr;
-    file_owner() = default;
-    file_owner(const file_owner&) = delete;
-    file_owner& operator=(const file_owner&) = delete;
-    ~file_owner()
-    {
-        if (h) file_release(&h);
-    }
-};
-
 // Takes one line into the store; 0 stops reading.
 int16_t load_line(wco_store* s)
 {
