@@ -9,21 +9,11 @@
 
 #include "common/file.h"
 #include "common/report.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 bool file_there(const std::string& path) { return std::ifstream(path).good(); }
 

@@ -13,22 +13,11 @@
 #include <vector>
 
 #include "swin/wco.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
 
 std::vector<std::string> sorted_lines(const std::string& text)
 {

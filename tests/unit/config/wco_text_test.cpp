@@ -8,6 +8,7 @@
 #include "common/lines.h"
 #include "swin/wco.h"
 #include "swin/wco_text.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 
 namespace {
@@ -15,12 +16,6 @@ namespace {
 std::string fixture(const char* name)
 {
     return std::string(VEL_FIXTURES) + "/" + name;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 std::string written(const wco_store* s)

@@ -10,6 +10,7 @@
 
 #include "common/file.h"
 #include "inst/ifl.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 
@@ -83,17 +84,6 @@ std::vector<entry_fields> numbered_entries(int n)
     std::vector<entry_fields> entries;
     for (int i = 0; i < n; ++i) entries.push_back({"F" + std::to_string(i) + ".DAT"});
     return entries;
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 const char read_failure[] = "Ze souboru DISKLIST.LST nelze číst";

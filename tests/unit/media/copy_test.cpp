@@ -11,6 +11,7 @@
 #include "common/mm.h"
 #include "common/report.h"
 #include "pack/copy.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 
@@ -38,17 +39,6 @@ bool mm_heap_allows(long size, const char* module, int)
 }
 
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Bytes that show a shifted, repeated or dropped block.
 std::string pattern(size_t n)

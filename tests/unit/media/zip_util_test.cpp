@@ -6,22 +6,12 @@
 #include <string>
 
 #include "common/report.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 #include "zip/zip_util.h"
 
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // Made by tests/fixtures/make_zip_fixtures.py with Python's zlib.
 std::string fixture(const std::string& name) { return read_bytes(std::string(VEL_FIXTURES "/zip/") + name); }

@@ -10,17 +10,12 @@
 
 #include "common/report.h"
 #include "inst/ulist.h"
+#include "tests/unit/file_bytes.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 #include "uninst/ulist_format.h"
 
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 struct stored {
     int kind;
