@@ -1,0 +1,52 @@
+// The install sequence: one run of ordered steps from the installer window's choices to an
+// installed tree, its configuration and its uninstall list. Each step reports its own problem
+// and returns 1 on success, 0 on failure; the first failure ends the run.
+#pragma once
+#include <cstdint>
+#include "inst/ifl.h"
+
+// What the engine writes into the installer window: its four text lines (items 18 to 21).
+class inst_text_lines {
+public:
+    inst_text_lines() = default;
+    inst_text_lines(const inst_text_lines&) = delete;
+    inst_text_lines& operator=(const inst_text_lines&) = delete;
+    virtual ~inst_text_lines() = default;
+    // line 0..3; the text as it is (Windows-1250).
+    virtual void set_line(int line, const char* text) = 0;
+};
+
+// Item ids of the four text lines in the installer window.
+constexpr int inst_first_line_item = 18;
+constexpr int inst_line_count = 4;
+
+// Remembers the window; null is an internal fault and fails.
+int16_t inst_attach_window(inst_text_lines* window);
+// Sets the abort flag; the next poll point asks whether to stop. Returns 1.
+int16_t inst_request_abort();
+// Runs the whole sequence over the request; 1 when every step succeeded.
+int16_t inst_run(install_request* request);
+// True while inst_run is under way (the window must not go away under it).
+bool inst_running();
+// Dispatches waiting messages, then asks "Přerušit instalaci ?" if the abort flag is set;
+// 1 when the user confirmed that the installation is to stop.
+int16_t inst_poll_abort();
+int16_t inst_show_welcome();
+int16_t inst_show_success();
+int16_t inst_show_entry();
+int16_t inst_clear_lines();
+
+// Set when the user took over the previous installation's configuration; never cleared.
+bool inst_config_taken_over();
+
+// The steps, in the order the run calls them; they work on the current request.
+int16_t inst_check_source();
+int16_t inst_remove_previous();
+int16_t inst_check_target();
+int16_t inst_copy_base_files();
+int16_t inst_make_dirs();
+int16_t inst_clear_existing();
+int16_t inst_check_space();
+int16_t inst_transfer_all();
+int16_t inst_unpack_entry();
+int16_t inst_write_config();
