@@ -1,9 +1,11 @@
-# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>])
+# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>] [WRAPPER <script>])
 # An end-to-end test program that drives windows with the UI driver, registered as win.<name>.
+# A WRAPPER script is run instead, with the Wine runner, the prefix and the program as arguments,
+# for tests that need something set up around the program (drive letters, say).
 # Each runs alone (keyboard focus is one for the whole display) and under a time limit, so that a
 # hung program cannot hold up ctest. The test's texts are UTF-8, as the driver's.
 function(vel_ui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;WRAPPER" "SOURCES;PROGRAMS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -13,7 +15,12 @@ function(vel_ui_test name)
   if(ARG_PROGRAMS)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
-  add_test(NAME win.${name} COMMAND ${name})
+  if(ARG_WRAPPER)
+    add_test(NAME win.${name} COMMAND "${ARG_WRAPPER}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" "${VEL_WINEPREFIX}"
+                                      $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME win.${name} COMMAND ${name})
+  endif()
   set_tests_properties(win.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE
                                               ENVIRONMENT VEL_NEEDS_DISPLAY=1)
 endfunction()

@@ -1,0 +1,1035 @@
+// The installer end to end: installation sources made by velmedia from the sample product,
+// installed by velsetup.exe as a user would drive it, and what the run leaves behind: the tree,
+// UNINST.LST record by record, INST.LST line by line, SYSTEM.WCO and the boxes shown on the way.
+// run.sh gives each run fresh drives (source, target, a small one) and names them in the
+// environment.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "inst/ifl_write.h"
+#include "swin/sbar.h"
+#include "tests/uidriver/uidriver.h"
+#include "tools/velmedia/media_maker.h"
+#include "uninst/ulist_read.h"
+
+namespace {
+
+using uidriver::app;
+using uidriver::box;
+using uidriver::key;
+using uidriver::wait_until;
+using uidriver::window;
+using namespace std::chrono_literals;
+
+constexpr char main_title[] = "Instalace návrhového systému pro elektroniku VELKAD";
+constexpr int id_source = 7, id_source_browse = 8, id_target = 10, id_target_browse = 11;
+constexpr int id_desktop = 12, id_quick_launch = 13, id_start = 14, id_end = 15, id_abort = 16;
+constexpr int id_first_line = 18;
+constexpr int answer_yes = 1, answer_no = 7, answer_ok = 1;
+
+const char succeeded[] = "Instalace proběhla úspěšně";
+const char failed[] = "Instalace nebyla úspěšná";
+const char error_title[] = " Chyba ";
+const char query_title[] = "Dotaz";
+const char notice_title[] = "Oznámení";
+
+const std::vector<std::string> success_lines = {
+    "Instalace systému VELKAD proběhla úspěšně. Další informace o systému najdete v souboru",
+    "README.TXT a v systému nápovědy. VELKAD spustíte výběrem z nabídky",
+    "\"Start | Programy | VELKAD\" kliknutím na ikonu VELKAD.",
+    "Hodně štěstí ve Vaší práci přejí" + std::string(37, ' ') + "Autoři" + std::string(7, ' '),
+};
+
+// --- texts and files through the wide Windows API; paths and texts are UTF-8 here ---
+
+std::wstring wide(const std::string& text, UINT code_page = CP_UTF8)
+{
+    int n = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(n, L'\0');
+    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+std::string narrow(const std::wstring& text, UINT code_page = CP_UTF8)
+{
+    int n = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                nullptr);
+    std::string out(n, '\0');
+    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::string from_cp1250(const std::string& text) { return narrow(wide(text, 1250)); }
+
+std::string upper(std::string text)
+{
+    std::wstring w = wide(text);
+    CharUpperBuffW(w.data(), static_cast<DWORD>(w.size()));
+    return narrow(w);
+}
+
+DWORD attributes(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
+bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
+bool is_dir(const std::string& path)
+{
+    DWORD a = attributes(path);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(wide(path).c_str(), std::ios::binary);
+    if (!in) throw uidriver::failure("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(wide(path).c_str(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) throw uidriver::failure("cannot write " + path);
+}
+
+void make_dirs(const std::string& path)
+{
+    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
+        CreateDirectoryW(wide(path.substr(0, at)).c_str(), nullptr);
+    CreateDirectoryW(wide(path).c_str(), nullptr);
+    if (!is_dir(path)) throw uidriver::failure("cannot make the folder " + path);
+}
+
+// Names in a folder (not . and ..), sorted.
+std::vector<std::string> names_in(const std::string& folder)
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW(wide(folder + "\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        std::string name = narrow(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Empties a folder, keeping it.
+void empty_folder(const std::string& folder)
+{
+    for (const std::string& name : names_in(folder)) {
+        std::string path = folder + "\\" + name;
+        SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (is_dir(path)) {
+            empty_folder(path);
+            RemoveDirectoryW(wide(path).c_str());
+        } else {
+            DeleteFileW(wide(path).c_str());
+        }
+        if (exists(path)) throw uidriver::failure("cannot remove " + path);
+    }
+}
+
+void copy_tree(const std::string& from, const std::string& to)
+{
+    make_dirs(to);
+    for (const std::string& name : names_in(from)) {
+        if (is_dir(from + "\\" + name))
+            copy_tree(from + "\\" + name, to + "\\" + name);
+        else if (!CopyFileW(wide(from + "\\" + name).c_str(), wide(to + "\\" + name).c_str(), FALSE))
+            throw uidriver::failure("cannot copy " + from + "\\" + name);
+    }
+}
+
+// Every file and folder below root, relative, folders with a trailing backslash; sorted.
+void list_tree(const std::string& root, const std::string& relative, std::vector<std::string>* out)
+{
+    for (const std::string& name : names_in(relative.empty() ? root : root + "\\" + relative)) {
+        std::string path = relative.empty() ? name : relative + "\\" + name;
+        if (is_dir(root + "\\" + path)) {
+            out->push_back(path + "\\");
+            list_tree(root, path, out);
+        } else {
+            out->push_back(path);
+        }
+    }
+}
+
+std::vector<std::string> tree(std::string root)
+{
+    if (!root.empty() && root.back() == '\\') root.pop_back();
+    std::vector<std::string> out;
+    list_tree(root, "", &out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The lines of a Windows-1250 text file with CR LF ends, in UTF-8; the last line must end too.
+std::vector<std::string> text_lines(const std::string& path)
+{
+    std::string bytes = read_file(path);
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < bytes.size()) {
+        size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << path << ": the last line has no CR LF";
+            end = bytes.size();
+        }
+        lines.push_back(from_cp1250(bytes.substr(at, end - at)));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// --- the uninstall list ---
+
+struct record {
+    int kind;
+    std::string text;
+};
+bool operator==(const record& a, const record& b) { return a.kind == b.kind && a.text == b.text; }
+std::ostream& operator<<(std::ostream& out, const record& r)
+{
+    const char* kinds[] = {"file", "directory", "class-key", "machine-key"};
+    return out << (r.kind >= 0 && r.kind < 4 ? kinds[r.kind] : "kind?") << " " << r.text;
+}
+record file_record(const std::string& path) { return {ulist_kind_file, path}; }
+record dir_record(const std::string& path) { return {ulist_kind_directory, path}; }
+record class_record(const std::string& key) { return {ulist_kind_class_key, key}; }
+record machine_record(const std::string& key) { return {ulist_kind_machine_key, key}; }
+
+std::vector<record> uninstall_list(const std::string& path)
+{
+    std::string bytes = read_file(path);
+    ulist_source source = ulist_from_memory(bytes.data(), bytes.size());
+    std::vector<record> records;
+    ulist_record r;
+    while (ulist_read(&source, &r)) {
+        EXPECT_FALSE(r.damaged) << "record " << records.size() << " of " << path;
+        records.push_back({r.kind, from_cp1250(r.text)});
+    }
+    EXPECT_EQ(source.trailing, 0u) << path << " ends with a partial record";
+    return records;
+}
+
+// --- the configuration file: section -> key -> value ---
+
+using config = std::map<std::string, std::map<std::string, std::string>>;
+
+std::string trimmed(const std::string& text)
+{
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+config read_config(const std::string& path)
+{
+    config out;
+    std::string section;
+    for (const std::string& line : text_lines(path)) {
+        if (line.rfind("BEGIN[", 0) == 0 && line.back() == ']') {
+            section = line.substr(6, line.size() - 7);
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (!section.empty() && eq != std::string::npos)
+            out[section][trimmed(line.substr(0, eq))] = trimmed(line.substr(eq + 1));
+    }
+    return out;
+}
+
+// --- the sample product and its installation sources ---
+
+// A file of the installation in disk-list order, as velmedia lists the sample product.
+struct entry {
+    std::string directory;  // "." for the target itself
+    std::string name;
+    std::string description;
+    std::string relative() const { return directory == "." ? name : directory + "\\" + name; }
+};
+
+std::string drive(const char* variable)
+{
+    const char* letter = std::getenv(variable);
+    return letter && *letter ? std::string(letter) + ":" : std::string();
+}
+
+std::string host_path(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path[0] == '\\' ? "Z:" + path : path;
+}
+
+const std::string samples = host_path(VEL_SAMPLES_DIR);
+const std::string velsetup_exe = host_path(VEL_VELSETUP);
+const std::string standin_exe = host_path(VEL_STANDIN);
+
+struct sources {
+    std::string source_drive, target_drive, small_drive, missing_drive;
+    std::string product;            // the sample product with the stand-in programs
+    std::vector<entry> entries;     // its disk list, in order
+    std::string plain, packed, disks, big;
+    std::string big_tree;           // the product with a folder of large files
+    std::vector<entry> big_entries;
+};
+sources* media = nullptr;
+
+// The descriptions file: relative path (slashes) -> description.
+std::map<std::string, std::string> descriptions()
+{
+    std::map<std::string, std::string> out;
+    std::istringstream lines(read_file(samples + "\\popisy.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        size_t tab = line.find('\t');
+        if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return out;
+}
+
+int make_set(const std::vector<std::string>& args, std::string* summary)
+{
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    int status = velmedia_main(static_cast<int>(argv.size()), argv.data(), out, err, false);
+    *summary = out.str() + err.str();
+    return status;
+}
+
+void make_sources()
+{
+    media = new sources;
+    sources& m = *media;
+    m.source_drive = drive("VEL_SOURCE_DRIVE");
+    m.target_drive = drive("VEL_TARGET_DRIVE");
+    m.small_drive = drive("VEL_SMALL_DRIVE");
+    m.missing_drive = drive("VEL_MISSING_DRIVE");
+    if (m.source_drive.empty() || m.target_drive.empty())
+        throw uidriver::failure("no drives: run the test through tests/installer/run.sh");
+
+    // The product as it ships: the sample tree with a program behind VKD5.EXE and VELREMOV.EXE.
+    m.product = m.source_drive + "\\PRODUCT";
+    copy_tree(samples + "\\product", m.product);
+    for (const char* program : {"VKD5.EXE", "VELREMOV.EXE"})
+        if (!CopyFileW(wide(standin_exe).c_str(), wide(m.product + "\\EXE\\" + program).c_str(), FALSE))
+            throw uidriver::failure("cannot copy the stand-in program");
+
+    const auto described = descriptions();
+    const char* order[] = {"LICENCE.TXT",         "EXE/CONFIG.EXE",       "EXE/PLOSNY.EXE",     "EXE/SCHEMA.EXE",
+                           "EXE/VELREMOV.EXE",    "EXE/VKD5.EXE",         "LLIB/POUZDRA.LIB",   "LLIB/SMD.LIB",
+                           "PRIKLADY/MŮSTEK.SCH", "PRIKLADY/PRAZDNY.TXT", "PRIKLADY/ZDROJ.PCB", "PRIKLADY/ZDROJ.SCH",
+                           "PRIKLADY/ZESIL.SCH",  "SLIB/KONDENZ.LIB",     "SLIB/ODPORY.LIB",    "SLIB/ZAKLAD.LIB"};
+    for (std::string path : order) {
+        size_t slash = path.find('/');
+        m.entries.push_back({slash == std::string::npos ? "." : path.substr(0, slash), path.substr(slash + 1),
+                             described.at(path)});
+    }
+
+    const std::string readme = samples + "\\README.TXT", describe = samples + "\\popisy.txt";
+    make_dirs(m.source_drive + "\\SETS");
+    struct set {
+        std::string* folder;
+        const char* name;
+        std::vector<std::string> options;
+        const char* summary;  // the start of velmedia's summary line
+    };
+    const set sets[] = {
+        {&m.plain, "PLAIN", {}, "16 entries, 1 medium,"},
+        {&m.packed, "PACKED", {"--packed"}, "16 entries, 1 medium,"},
+        {&m.disks, "DISKS", {"--capacity", "5600"}, "16 entries, 3 media,"},
+    };
+    for (const set& s : sets) {
+        *s.folder = m.source_drive + "\\SETS\\" + s.name;
+        std::vector<std::string> args = {m.product, *s.folder, "--readme", readme, "--describe", describe};
+        args.insert(args.end(), s.options.begin(), s.options.end());
+        std::string summary;
+        if (make_set(args, &summary) != 0 || summary.rfind(s.summary, 0) != 0)
+            throw uidriver::failure(std::string("velmedia made no set ") + s.name + ": " + summary);
+    }
+
+    // The product with enough data that the copy takes a while: forty files of 4 MiB in DATA,
+    // which comes right after the files of the target itself.
+    m.big_tree = m.source_drive + "\\BIGTREE";
+    copy_tree(m.product, m.big_tree);
+    make_dirs(m.big_tree + "\\DATA");
+    m.big_entries.push_back(m.entries.front());
+    std::string block(4 << 20, '\0');
+    for (int i = 0; i < 40; ++i) {
+        for (size_t at = 0; at < block.size(); at += 4096) block[at] = static_cast<char>('a' + (i + at / 4096) % 26);
+        char name[16];
+        std::snprintf(name, sizeof name, "BLOK%02d.DAT", i + 1);
+        write_file(m.big_tree + "\\DATA\\" + name, block);
+        m.big_entries.push_back({"DATA", name, std::string("DATA\\") + name});
+    }
+    m.big_entries.insert(m.big_entries.end(), m.entries.begin() + 1, m.entries.end());
+    m.big = m.source_drive + "\\SETS\\BIG";
+    std::string summary;
+    if (make_set({m.big_tree, m.big, "--readme", readme, "--describe", describe}, &summary) != 0)
+        throw uidriver::failure("velmedia made no big set: " + summary);
+}
+
+// The medium file of the entry numbered n (from 1) in the disk list.
+std::string medium_name(int n) { return media_file_name(n); }
+
+std::string common_programs()
+{
+    char value[1024] = "";
+    DWORD size = sizeof value;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
+                      KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        RegQueryValueExA(key, "Common Programs", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
+        RegCloseKey(key);
+    }
+    std::string folder = from_cp1250(value);
+    if (!folder.empty() && folder.back() != '\\') folder += "\\";
+    return folder + "VELKAD";
+}
+
+// What a run that got past the configuration records, in order (targets end with a backslash).
+struct expected_run {
+    expected_run(std::string target_, std::vector<entry> entries_, std::string tree_)
+        : target(std::move(target_)), entries(std::move(entries_)), tree(std::move(tree_))
+    {
+    }
+    std::string target;
+    std::vector<entry> entries;
+    std::string tree;  // the product the set was made from
+    bool packed = false;
+    // Entries whose packed copy does not unpack: only the packed copy is recorded.
+    std::vector<int> damaged;
+};
+
+std::vector<record> records_before_copy(const expected_run& run)
+{
+    const std::string& t = run.target;
+    std::vector<record> r = {file_record(t + "README.TXT"), file_record(t + "DISKLIST.LST")};
+    for (const entry& e : run.entries)
+        if (e.directory != ".") r.push_back(dir_record(t + e.directory));
+    r.push_back(dir_record(t + "Navrhy"));
+    r.push_back(dir_record(t.substr(0, t.size() - 1)));
+    return r;
+}
+
+std::vector<record> entry_records(const expected_run& run, size_t index)
+{
+    const entry& e = run.entries[index];
+    const std::string& t = run.target;
+    if (!run.packed) return {file_record(t + e.relative())};
+    std::vector<record> r = {file_record(t + medium_name(static_cast<int>(index) + 1))};
+    if (std::count(run.damaged.begin(), run.damaged.end(), static_cast<int>(index))) return r;
+    r.push_back(file_record(t + e.name));
+    if (e.directory != ".") r.push_back(file_record(t + e.relative()));
+    return r;
+}
+
+std::vector<record> records_of_success(const expected_run& run)
+{
+    const std::string& t = run.target;
+    std::vector<record> r = records_before_copy(run);
+    for (size_t i = 0; i < run.entries.size(); ++i) {
+        auto more = entry_records(run, i);
+        r.insert(r.end(), more.begin(), more.end());
+    }
+    const std::string programs = common_programs();
+    const std::vector<record> rest = {
+        file_record(t + "INST.LST"),
+        file_record(t + "EXE\\SYSTEM.WCO"),
+        dir_record(programs),
+        file_record(programs + "\\VELKAD.LNK"),
+        file_record(programs + "\\Konfigurace VELKAD.LNK"),
+        file_record(programs + "\\Odinstalace VELKAD.LNK"),
+        machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VKD5.EXE"),
+        machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VELKAD"),
+        class_record(".d32"),
+        class_record(".s32"),
+        class_record(".l32"),
+        class_record("d32_file\\Shell\\Open\\command"),
+        class_record("s32_file\\Shell\\Open\\command"),
+        class_record("l32_file\\Shell\\Open\\command"),
+        class_record("d32_file\\Shell\\Open"),
+        class_record("s32_file\\Shell\\Open"),
+        class_record("l32_file\\Shell\\Open"),
+        class_record("d32_file\\Shell"),
+        class_record("s32_file\\Shell"),
+        class_record("l32_file\\Shell"),
+        class_record("d32_file\\DefaultIcon"),
+        class_record("s32_file\\DefaultIcon"),
+        class_record("l32_file\\DefaultIcon"),
+        class_record("d32_file"),
+        class_record("s32_file"),
+        class_record("l32_file"),
+        machine_record("SOFTWARE\\VKD\\VELKAD\\5"),
+        machine_record("SOFTWARE\\VKD\\VELKAD"),
+        machine_record("SOFTWARE\\VKD"),
+        file_record(t + "EXE\\PFU_LIST.PFU"),
+    };
+    r.insert(r.end(), rest.begin(), rest.end());
+    return r;
+}
+
+std::vector<std::string> inst_lines(const std::string& target, const std::vector<entry>& entries,
+                                    const std::vector<int>& left_out = {})
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (!std::count(left_out.begin(), left_out.end(), static_cast<int>(i)))
+            lines.push_back(target + entries[i].relative() + " " + entries[i].description);
+    return lines;
+}
+
+// The tree a successful run leaves, relative to the target.
+std::vector<std::string> installed_tree(const std::vector<entry>& entries)
+{
+    std::vector<std::string> out = {"EXE\\SYSTEM.WCO", "EXE\\PFU_LIST.PFU", "INST.LST", "Navrhy\\", "README.TXT",
+                                    "UNINST.LST"};
+    for (const entry& e : entries) {
+        out.push_back(e.relative());
+        if (e.directory != ".") out.push_back(e.directory + "\\");
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+template <typename T>
+std::string listing(const std::vector<T>& items)
+{
+    std::ostringstream out;
+    for (const T& item : items) out << "\n  " << item;
+    return out.str();
+}
+
+// --- the installer as the user drives it ---
+
+class Installer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!media) make_sources();
+    }
+
+    void SetUp() override
+    {
+        target_root = media->target_drive + "\\";
+        empty_folder(media->target_drive);
+    }
+
+    std::string target_root;
+    std::unique_ptr<app> program;
+    window main;
+
+    // Starts the installer; it opens with the desktop check box cleared, so that no test writes
+    // into the profile's real desktop folder.
+    void start(const std::vector<std::string>& args = {})
+    {
+        program = std::make_unique<app>(velsetup_exe, args);
+        main = program->wait_window(main_title, "UNI_MAIN_WINDOW");
+        expect_focus(id_source);
+        if (main.checked(id_desktop)) {
+            main.click(id_desktop);
+            wait_until([&] { return !main.checked(id_desktop); }, "the desktop check box cleared");
+        }
+    }
+
+    void expect_focus(int id)
+    {
+        wait_until([&] { return main.focused_id() == id; }, "the focus on item " + std::to_string(id));
+    }
+
+    // Types a path into field 7 or 10 and leaves the field, as a user does; the field then shows
+    // what the installer keeps.
+    void type_path(int id, const std::string& text, const std::string& kept)
+    {
+        main.alt(id == id_source ? 'Z' : 'C');
+        expect_focus(id);
+        main.set_text(id, text);
+        main.press(key::tab);
+        wait_until([&] { return main.focused_id() != id && main.text(id) == kept; },
+                   "field " + std::to_string(id) + " showing \"" + kept + "\" after \"" + text + "\"");
+    }
+
+    void choose(const std::string& source, const std::string& target)
+    {
+        type_path(id_source, source, source);
+        type_path(id_target, target, target);
+    }
+
+    std::string status() { return main.text(sbar_window_id); }
+
+    void expect_outcome(const char* outcome, std::chrono::milliseconds limit = 60s)
+    {
+        wait_until([&] { return status() == outcome; }, std::string("the status line showing \"") + outcome + "\"",
+                   limit);
+    }
+
+    void answer(const char* title, const std::string& text, int button)
+    {
+        window b = program->expect_box(title, text);
+        b.click(button);
+        program->wait_gone(b);
+    }
+
+    void expect_boxes(const std::vector<box>& boxes)
+    {
+        program->expect_no_pending_boxes();
+        EXPECT_EQ(program->transcript(), boxes);
+    }
+
+    std::vector<std::string> lines()
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < 4; ++i) out.push_back(main.text(id_first_line + i));
+        return out;
+    }
+
+    // Which of the window's inputs take input, in the order 7, 8, 10, 11, 12, 14, 15, 16.
+    std::string enabled_inputs()
+    {
+        std::string out;
+        for (int id : {id_source, id_source_browse, id_target, id_target_browse, id_desktop, id_start, id_end, id_abort})
+            out += main.enabled(id) ? '1' : '0';
+        return out;
+    }
+
+    // The window sets the status line first, then the rest.
+    void expect_finished()
+    {
+        wait_until([&] { return enabled_inputs() == "00000010"; }, "only \"&Konec\" enabled");
+        EXPECT_EQ(lines(), success_lines);
+        expect_focus(id_end);
+    }
+
+    void expect_ready_after_failure()
+    {
+        wait_until([&] { return enabled_inputs() == "11111110"; }, "the inputs enabled again");
+        EXPECT_EQ(lines(), std::vector<std::string>(4, ""));
+    }
+
+    // Everything a successful run must leave behind.
+    void expect_installed(const expected_run& run)
+    {
+        const std::string& t = run.target;
+        std::vector<std::string> want = installed_tree(run.entries);
+        for (int i : run.damaged) {
+            want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
+            want.push_back(medium_name(i + 1));
+        }
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(tree(t), want) << "installed:" << listing(tree(t));
+
+        for (size_t i = 0; i < run.entries.size(); ++i) {
+            if (std::count(run.damaged.begin(), run.damaged.end(), static_cast<int>(i))) continue;
+            const entry& e = run.entries[i];
+            EXPECT_EQ(read_file(t + e.relative()), read_file(run.tree + "\\" + e.relative())) << e.relative();
+        }
+        EXPECT_EQ(read_file(t + "README.TXT"), read_file(samples + "\\README.TXT"));
+        EXPECT_EQ(text_lines(t + "INST.LST"), inst_lines(t, run.entries, run.damaged));
+        std::vector<record> got = uninstall_list(t + "UNINST.LST");
+        EXPECT_EQ(got, records_of_success(run)) << "UNINST.LST:" << listing(got);
+        EXPECT_EQ(text_lines(t + "EXE\\PFU_LIST.PFU"), std::vector<std::string>{"KONEC"});
+
+        config c = read_config(t + "EXE\\SYSTEM.WCO");
+        struct path_key {
+            const char* section;
+            const char* key;
+            std::string value;
+        };
+        const path_key keys[] = {
+            {"CO_common", "system_path", t.substr(2)},
+            {"CO_common", "initial_directory", t + "Navrhy"},
+            {"CO_schematic", "schema_default_library_path", t + "SLIB\\"},
+            {"CO_layout", "layout_default_library_path", t + "LLIB\\"},
+            {"CO_edit", "edit_default_library_path", t + "ELIB\\"},
+            {"CO_simulator", "default_model_library_path", t + "MLIB\\"},
+        };
+        for (const path_key& k : keys) EXPECT_EQ(c[k.section][k.key], k.value) << k.section << " " << k.key;
+    }
+
+    void finish_with_enter()
+    {
+        main.press(key::enter);
+        EXPECT_EQ(program->wait_exit(), 0);
+    }
+};
+
+TEST_F(Installer, PlainSetInstallsEveryFileAndRecordsIt)
+{
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    expect_finished();
+    expect_installed({target, media->entries, media->product});
+    EXPECT_EQ(status(), succeeded);
+    // Only "&Konec" is left: Enter presses it.
+    finish_with_enter();
+}
+
+TEST_F(Installer, PackedSetUnpacksInTheRootAndMovesIntoTheDirectories)
+{
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->packed + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    expect_finished();
+    expected_run run{target, media->entries, media->product};
+    run.packed = true;
+    expect_installed(run);
+    // The list names the packed copy, the unpacked file in the root and the file in its folder.
+    std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    const std::vector<record> licence = {file_record(target + "00001.VK$"), file_record(target + "LICENCE.TXT")};
+    const std::vector<record> config_exe = {file_record(target + "00002.VK$"), file_record(target + "CONFIG.EXE"),
+                                            file_record(target + "EXE\\CONFIG.EXE")};
+    EXPECT_NE(std::search(got.begin(), got.end(), licence.begin(), licence.end()), got.end());
+    EXPECT_NE(std::search(got.begin(), got.end(), config_exe.begin(), config_exe.end()), got.end());
+    finish_with_enter();
+}
+
+TEST_F(Installer, DiskettesAreAskedForByNumberAndAWrongOneIsRefused)
+{
+    // The source field names a drive folder; "inserting" a diskette puts its files there.
+    const std::string drive = media->source_drive + "\\MECHANIKA";
+    make_dirs(drive);
+    empty_folder(drive);
+    auto insert = [&](int disk) {
+        empty_folder(drive);
+        copy_tree(media->disks + "\\DISK" + std::to_string(disk), drive);
+    };
+    insert(1);
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(drive + "\\", target);
+    main.click(id_start);
+    // Diskette 1 is still in: refused, and asked again.
+    answer(notice_title, "Vlož DISK2", answer_ok);
+    answer(error_title, "Nesprávná disketa", answer_ok);
+    answer(query_title, "Zkusit znovu", answer_yes);
+    window notice = program->expect_box(notice_title, "Vlož DISK2");
+    insert(2);
+    notice.click(answer_ok);
+    program->wait_gone(notice);
+    notice = program->expect_box(notice_title, "Vlož DISK3");
+    insert(3);
+    notice.click(answer_ok);
+    program->wait_gone(notice);
+    expect_outcome(succeeded);
+    expect_boxes({{notice_title, "Vlož DISK2"},
+                  {error_title, "Nesprávná disketa"},
+                  {query_title, "Zkusit znovu"},
+                  {notice_title, "Vlož DISK2"},
+                  {notice_title, "Vlož DISK3"}});
+    expect_finished();
+    expect_installed({target, media->entries, media->product});
+    finish_with_enter();
+}
+
+TEST_F(Installer, DecliningToRetryAMissingDisketteFailsTheRun)
+{
+    const std::string drive = media->source_drive + "\\MECHANIKA";
+    make_dirs(drive);
+    empty_folder(drive);
+    copy_tree(media->disks + "\\DISK1", drive);
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(drive + "\\", target);
+    main.click(id_start);
+    answer(notice_title, "Vlož DISK2", answer_ok);
+    answer(error_title, "Nesprávná disketa", answer_ok);
+    answer(query_title, "Zkusit znovu", answer_no);
+    expect_outcome(failed);
+    expect_boxes({{notice_title, "Vlož DISK2"}, {error_title, "Nesprávná disketa"}, {query_title, "Zkusit znovu"}});
+    expect_ready_after_failure();
+    // The copy step failed: INST.LST holds the first diskette's entries, the disk list stays,
+    // and nothing after the copy step is made.
+    std::vector<std::string> lines = text_lines(target + "INST.LST");
+    const std::vector<std::string> all = inst_lines(target, media->entries);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_LT(lines.size(), all.size());
+    EXPECT_EQ(lines, std::vector<std::string>(all.begin(), all.begin() + lines.size()));
+    EXPECT_TRUE(exists(target + "DISKLIST.LST"));
+    EXPECT_FALSE(exists(target + "EXE\\SYSTEM.WCO"));
+    std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), file_record(target + "INST.LST"));
+}
+
+// The abort button during the copy: "Ne" goes on to the end, "Ano" ends the run as failed with
+// the file being copied recorded but not listed.
+TEST_F(Installer, AbortDuringTheCopyAnsweredNoGoesOn)
+{
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->big + "\\", target);
+    main.click(id_start);
+    wait_until([&] { return main.enabled(id_abort); }, "the abort button enabled");
+    main.click(id_abort);
+    answer(query_title, "Přerušit instalaci ?", answer_no);
+    expect_outcome(succeeded, 120s);
+    expect_boxes({{query_title, "Přerušit instalaci ?"}});
+    expect_finished();
+    expect_installed({target, media->big_entries, media->big_tree});
+    finish_with_enter();
+}
+
+TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
+{
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->big + "\\", target);
+    main.click(id_start);
+    wait_until([&] { return main.enabled(id_abort); }, "the abort button enabled");
+    main.click(id_abort);
+    answer(query_title, "Přerušit instalaci ?", answer_yes);
+    expect_outcome(failed, 120s);
+    expect_boxes({{query_title, "Přerušit instalaci ?"}});
+    expect_ready_after_failure();
+
+    const std::vector<std::string> listed = text_lines(target + "INST.LST");
+    const std::vector<std::string> all = inst_lines(target, media->big_entries);
+    ASSERT_LT(listed.size(), all.size()) << "the abort came too late to be tested";
+    EXPECT_EQ(listed, std::vector<std::string>(all.begin(), all.begin() + listed.size()));
+    // Every file copied is recorded; the one copied when the abort was seen is not listed.
+    expected_run run{target, media->big_entries, media->big_tree};
+    std::vector<record> want = records_before_copy(run);
+    const size_t before = want.size();
+    std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    ASSERT_GE(got.size(), before + listed.size() + 1);
+    const size_t copied = got.size() - before - 1;
+    EXPECT_TRUE(copied == listed.size() || copied == listed.size() + 1) << copied << " copied, " << listed.size()
+                                                                      << " listed";
+    for (size_t i = 0; i < copied; ++i) want.push_back(file_record(target + media->big_entries[i].relative()));
+    want.push_back(file_record(target + "INST.LST"));
+    EXPECT_EQ(got, want) << "UNINST.LST:" << listing(got);
+    // Nothing is installed that is not recorded.
+    size_t installed = 0;
+    for (const entry& e : media->big_entries) installed += exists(target + e.relative());
+    EXPECT_EQ(installed, copied);
+    EXPECT_TRUE(exists(target + "DISKLIST.LST"));
+    EXPECT_FALSE(exists(target + "EXE\\SYSTEM.WCO"));
+}
+
+// Files of the installation already in the target: one question; "Ne" leaves every one, and a
+// second run of the same window, answered "Ano", installs over them with a new uninstall list.
+TEST_F(Installer, ExistingFilesAreAskedForOnceAndASecondRunFollowsAFailedOne)
+{
+    const std::string target = target_root + "VKD5\\";
+    make_dirs(target + "EXE");
+    const std::string old_files[] = {target + "LICENCE.TXT", target + "EXE\\CONFIG.EXE", target + "EXE\\VKD5.EXE"};
+    for (const std::string& f : old_files) write_file(f, "stará verze\r\n");
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    const std::string question = "Existující soubory budou přepsány, pokračovat";
+    answer(query_title, question, answer_no);
+    expect_outcome(failed);
+    expect_boxes({{query_title, question}});
+    expect_ready_after_failure();
+    for (const std::string& f : old_files) EXPECT_EQ(read_file(f), "stará verze\r\n") << f;
+    EXPECT_FALSE(exists(target + "INST.LST"));
+    EXPECT_EQ(uninstall_list(target + "UNINST.LST"), records_before_copy({target, media->entries, media->product}));
+
+    main.click(id_start);
+    answer(query_title, question, answer_yes);
+    expect_outcome(succeeded);
+    expect_boxes({{query_title, question}, {query_title, question}});
+    expect_finished();
+    expect_installed({target, media->entries, media->product});
+    finish_with_enter();
+}
+
+TEST_F(Installer, MissingLevelsOfTheTargetAreCreated)
+{
+    make_dirs(target_root + "A");
+    start();
+    const std::string target = target_root + "A\\B\\C\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    // Only the target itself is recorded of the path: A\B was made before the list was open.
+    expect_installed({target, media->entries, media->product});
+    EXPECT_EQ(tree(target_root + "A").front(), "B\\");
+    finish_with_enter();
+}
+
+// Each of these targets is refused before anything is made on it.
+TEST_F(Installer, UnusableTargetsAreRefused)
+{
+    struct refusal {
+        std::string target;
+        std::string message;
+    };
+    std::vector<refusal> cases;
+    if (!media->missing_drive.empty()) {
+        ASSERT_EQ(GetDriveTypeA((media->missing_drive + "\\").c_str()), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+        cases.push_back({media->missing_drive + "\\VKD5\\",
+                         "Nelze najít disk " + media->missing_drive.substr(0, 1) + ":"});
+    }
+    if (!media->small_drive.empty()) {
+        // What the check needs: a cluster more than the whole clusters of each file, and the reserve.
+        DWORD sectors, bytes, free_clusters, clusters;
+        ASSERT_TRUE(GetDiskFreeSpaceA((media->small_drive + "\\").c_str(), &sectors, &bytes, &free_clusters, &clusters));
+        const unsigned long c = sectors * bytes;
+        unsigned long needed = 1000000;
+        for (const entry& e : media->entries) {
+            const unsigned long size = static_cast<unsigned long>(read_file(media->product + "\\" + e.relative()).size());
+            needed += c * (size / c + 1);
+        }
+        cases.push_back({media->small_drive + "\\VKD5\\", "Málo místa na disku, je třeba " + std::to_string(needed) + " B"});
+    }
+    ASSERT_FALSE(cases.empty());
+    start();
+    type_path(id_source, media->plain + "\\", media->plain + "\\");
+    for (const refusal& r : cases) {
+        SCOPED_TRACE(r.target);
+        type_path(id_target, r.target, r.target);
+        main.click(id_start);
+        answer(error_title, r.message, answer_ok);
+        expect_outcome(failed);
+        expect_ready_after_failure();
+    }
+    if (media->small_drive.empty()) GTEST_SKIP() << "not root: no small tmpfs drive to run out of room on";
+}
+
+// A packed file that is no zlib stream and one cut short: each is reported and left packed, and
+// the run goes on to the end.
+TEST_F(Installer, DamagedPackedFilesAreReportedAndTheRunGoesOn)
+{
+    const std::string set = media->source_drive + "\\SETS\\DAMAGED";
+    if (is_dir(set)) empty_folder(set);
+    copy_tree(media->packed, set);
+    const int garbage = 0;  // LICENCE.TXT
+    const int cut = 7;      // LLIB\SMD.LIB
+    write_file(set + "\\" + medium_name(garbage + 1), "to není zlib\r\n");
+    std::string packed = read_file(set + "\\" + medium_name(cut + 1));
+    write_file(set + "\\" + medium_name(cut + 1), packed.substr(0, packed.size() / 2));
+
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(set + "\\", target);
+    main.click(id_start);
+    const std::string bad_data = "Komprese/dekomprese dat - chyba ve vstupních datech";
+    const std::string short_data = "Komprese/dekomprese dat - nepostačující buffer";
+    answer(error_title, bad_data, answer_ok);
+    answer(error_title, short_data, answer_ok);
+    expect_outcome(succeeded);
+    expect_boxes({{error_title, bad_data}, {error_title, short_data}});
+    expected_run run{target, media->entries, media->product};
+    run.packed = true;
+    run.damaged = {garbage, cut};
+    expect_installed(run);
+    finish_with_enter();
+}
+
+// A disk list made by hand whose second entry would land beside the target, not in it.
+TEST_F(Installer, AnEntryOutsideTheTargetIsRefusedBeforeAnythingIsMade)
+{
+    const std::string set = media->source_drive + "\\SETS\\OUTSIDE";
+    make_dirs(set);
+    empty_folder(set);
+    ifl_header header{};
+    header.header_word = 5;
+    std::snprintf(header.set_owner, sizeof header.set_owner, "VELKAD");
+    header.second_header_word = 3;
+    header.entry_count = 2;
+    header.set_number = 1;
+    std::vector<ifl_entry> entries(2);
+    std::snprintf(entries[0].name, sizeof entries[0].name, "LICENCE.TXT");
+    std::snprintf(entries[0].medium_name, sizeof entries[0].medium_name, "00001.VK$");
+    std::snprintf(entries[0].directory, sizeof entries[0].directory, ".");
+    std::snprintf(entries[0].description, sizeof entries[0].description, "Licence");
+    std::snprintf(entries[1].name, sizeof entries[1].name, "VEN.TXT");
+    std::snprintf(entries[1].medium_name, sizeof entries[1].medium_name, "00002.VK$");
+    std::snprintf(entries[1].directory, sizeof entries[1].directory, "..\\VEN");
+    std::snprintf(entries[1].description, sizeof entries[1].description, "Mimo cíl");
+    entries[0].size = entries[1].size = 4;
+    std::vector<unsigned char> list;
+    std::string label;
+    ASSERT_TRUE(ifl_encode_list(header, entries, &list));
+    ASSERT_TRUE(ifl_encode_label(header, 0, &label));
+    write_file(set + "\\DISKLIST.LST", std::string(list.begin(), list.end()));
+    write_file(set + "\\A.VKD", label);
+    write_file(set + "\\00001.VK$", "lic\n");
+    write_file(set + "\\00002.VK$", "ven\n");
+
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(set + "\\", target);
+    main.click(id_start);
+    window b = program->next_box();
+    const box shown = program->transcript().back();
+    b.click(answer_ok);
+    program->wait_gone(b);
+    expect_outcome(failed);
+    expect_boxes({shown});
+    EXPECT_EQ(shown.title, error_title);
+    EXPECT_NE(shown.text.find("..\\VEN"), std::string::npos) << "the message names the entry: " << shown.text;
+    EXPECT_EQ(tree(target_root), std::vector<std::string>{}) << "made:" << listing(tree(target_root));
+}
+
+TEST_F(Installer, FunctionListSwitchWritesTheListWithoutAWindow)
+{
+    const std::string folder = target_root + "SEZNAM";
+    make_dirs(folder);
+    for (const char* argument : {"$F", "$f"}) {
+        SCOPED_TRACE(argument);
+        DeleteFileW(wide(folder + "\\PFU_LIST.PFU").c_str());
+        // A window would keep it running past the wait.
+        app lister(velsetup_exe, {argument}, folder);
+        EXPECT_EQ(lister.wait_exit(), 0);
+        EXPECT_EQ(lister.transcript(), std::vector<box>{});
+        EXPECT_EQ(read_file(folder + "\\PFU_LIST.PFU"), "KONEC\r\n");
+    }
+}
+
+TEST_F(Installer, PathFieldsKeepDrivePathsEndingInABackslash)
+{
+    // Other arguments open the installer as usual.
+    start({"-x", "/y", "slovo"});
+    const std::string exe_dir = velsetup_exe.substr(0, velsetup_exe.find_last_of('\\') + 1);
+    EXPECT_EQ(main.text(id_source), upper(exe_dir));
+    EXPECT_EQ(main.text(id_target), "C:\\VKD5\\");
+    struct typed {
+        int field;
+        std::string text;
+        std::string kept;
+    };
+    const typed cases[] = {
+        {id_source, "Programs", upper(exe_dir)},  // no drive: the previous path comes back
+        {id_source, "E:", "E:\\"},
+        {id_source, "", "E:\\"},
+        {id_source, "e:\\Zdroj\\Instalace", "e:\\Zdroj\\Instalace\\"},
+        {id_target, "\\\\server\\vkd5", "C:\\VKD5\\"},
+        {id_target, "d:\\Programy\\Návrhy", "d:\\Programy\\Návrhy\\"},
+        {id_target, "VKD5\\", "d:\\Programy\\Návrhy\\"},
+    };
+    for (const typed& c : cases) {
+        SCOPED_TRACE(c.text);
+        type_path(c.field, c.text, c.kept);
+    }
+    EXPECT_EQ(lines()[0], "Vážení přátelé, blahopřejeme Vám k pořízení nové verze systému VELKAD.");
+    EXPECT_EQ(enabled_inputs(), "11111110");
+    main.click(id_end);
+    EXPECT_EQ(program->wait_exit(), 0);
+    expect_boxes({});
+}
+
+}  // namespace
