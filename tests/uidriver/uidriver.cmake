@@ -1,11 +1,13 @@
-# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>] [WRAPPER <script>])
+# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>] [DRIVE]
+#             [WRAPPER <script>])
 # An end-to-end test program that drives windows with the UI driver, registered as win.<name>.
-# A WRAPPER script is run instead, with the Wine runner, the prefix and the program as arguments,
-# for tests that need something set up around the program (drive letters, say).
+# DRIVE: the test gets a fresh empty Wine drive of its own, named in VEL_TEST_DRIVE ("K:").
+# WRAPPER: the script is run instead, with the Wine runner, the prefix and the program as
+# arguments, for tests that need more set up around the program (several drives, say).
 # Each runs alone (keyboard focus is one for the whole display) and under a time limit, so that a
 # hung program cannot hold up ctest. The test's texts are UTF-8, as the driver's.
 function(vel_ui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;WRAPPER" "SOURCES;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "DRIVE" "TIMEOUT;WRAPPER" "SOURCES;PROGRAMS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -18,6 +20,10 @@ function(vel_ui_test name)
   if(ARG_WRAPPER)
     add_test(NAME win.${name} COMMAND "${ARG_WRAPPER}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" "${VEL_WINEPREFIX}"
                                       $<TARGET_FILE:${name}>)
+  elseif(ARG_DRIVE)
+    add_test(NAME win.${name}
+      COMMAND "${CMAKE_SOURCE_DIR}/tests/wine_drive.sh" "${CMAKE_CURRENT_BINARY_DIR}/drives"
+              "${VEL_WINEPREFIX}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" $<TARGET_FILE:${name}>)
   else()
     add_test(NAME win.${name} COMMAND ${name})
   endif()
