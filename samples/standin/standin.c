@@ -1,7 +1,6 @@
-/* Stand-in for the suite's programs in the sample installation: the installer starts VKD5.EXE
-   with "$f" to have it write its function list, and VELREMOV.EXE with "-r" to remove a previous
-   installation. The stand-in writes an empty function list and removes nothing. Kernel32 only,
-   so it stays small enough for a sample diskette. */
+/* Stand-in for the suite's main program VKD5.EXE in the sample installation: the installer starts
+   it with "$f" to have it write its function list, which here is empty. Kernel32 only, so it
+   stays small enough for a sample diskette. */
 #include <windows.h>
 
 static const char *next_argument(const char *p)
@@ -31,7 +30,5 @@ void __stdcall standin_start(void)
     UINT code = 0;
     if (arg[0] == '$' && (arg[1] == 'f' || arg[1] == 'F'))
         code = write_function_list();
-    else if (arg[0] == '-' && (arg[1] == 'r' || arg[1] == 'R'))
-        code = 1; /* a removal it cannot do must not pass for one */
     ExitProcess(code);
 }

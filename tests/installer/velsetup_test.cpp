@@ -276,6 +276,7 @@ std::string host_path(std::string path)
 const std::string samples = host_path(VEL_SAMPLES_DIR);
 const std::string velsetup_exe = host_path(VEL_VELSETUP);
 const std::string standin_exe = host_path(VEL_STANDIN);
+const std::string velremov_exe = host_path(VEL_VELREMOV);
 
 struct sources {
     std::string source_drive, target_drive, small_drive, missing_drive;
@@ -320,12 +321,15 @@ void make_sources()
     if (m.source_drive.empty() || m.target_drive.empty())
         throw uidriver::failure("no drives: run the test through tests/installer/run.sh");
 
-    // The product as it ships: the sample tree with a program behind VKD5.EXE and VELREMOV.EXE.
+    // The product as it ships: the sample tree with the uninstaller and a stand-in main program.
     m.product = m.source_drive + "\\PRODUCT";
     copy_tree(samples + "\\product", m.product);
-    for (const char* program : {"VKD5.EXE", "VELREMOV.EXE"})
-        if (!CopyFileW(wide(standin_exe).c_str(), wide(m.product + "\\EXE\\" + program).c_str(), FALSE))
-            throw uidriver::failure("cannot copy the stand-in program");
+    const std::pair<std::string, const char*> programs[] = {{standin_exe, "VKD5.EXE"}, {velremov_exe, "VELREMOV.EXE"}};
+    for (const auto& p : programs)
+        if (!CopyFileW(wide(p.first).c_str(), wide(m.product + "\\EXE\\" + p.second).c_str(), FALSE))
+            throw uidriver::failure("cannot copy " + p.first);
+    // Three diskettes: the uninstaller fills the second, the main program and the rest the third.
+    const std::string capacity = std::to_string(read_file(velremov_exe).size() + 1024);
 
     const auto described = descriptions();
     const char* order[] = {"LICENCE.TXT",         "EXE/CONFIG.EXE",       "EXE/PLOSNY.EXE",     "EXE/SCHEMA.EXE",
@@ -349,7 +353,7 @@ void make_sources()
     const set sets[] = {
         {&m.plain, "PLAIN", {}, "16 entries, 1 medium,"},
         {&m.packed, "PACKED", {"--packed"}, "16 entries, 1 medium,"},
-        {&m.disks, "DISKS", {"--capacity", "5600"}, "16 entries, 3 media,"},
+        {&m.disks, "DISKS", {"--capacity", capacity}, "16 entries, 3 media,"},
     };
     for (const set& s : sets) {
         *s.folder = m.source_drive + "\\SETS\\" + s.name;
@@ -408,6 +412,8 @@ struct expected_run {
     std::string target;
     std::vector<entry> entries;
     std::string tree;  // the product the set was made from
+    // Levels of the target path the run had to create, but the target itself.
+    std::vector<std::string> created;
     bool packed = false;
     // Entries whose packed copy does not unpack: only the packed copy is recorded.
     std::vector<int> damaged;
@@ -416,7 +422,10 @@ struct expected_run {
 std::vector<record> records_before_copy(const expected_run& run)
 {
     const std::string& t = run.target;
-    std::vector<record> r = {file_record(t + "README.TXT"), file_record(t + "DISKLIST.LST")};
+    std::vector<record> r;
+    for (const std::string& level : run.created) r.push_back(dir_record(level));
+    r.push_back(file_record(t + "README.TXT"));
+    r.push_back(file_record(t + "DISKLIST.LST"));
     for (const entry& e : run.entries)
         if (e.directory != ".") r.push_back(dir_record(t + e.directory));
     r.push_back(dir_record(t + "Navrhy"));
@@ -436,6 +445,7 @@ std::vector<record> entry_records(const expected_run& run, size_t index)
     return r;
 }
 
+// Up to the configuration file.
 std::vector<record> records_of_success(const expected_run& run)
 {
     const std::string& t = run.target;
@@ -444,10 +454,16 @@ std::vector<record> records_of_success(const expected_run& run)
         auto more = entry_records(run, i);
         r.insert(r.end(), more.begin(), more.end());
     }
+    r.push_back(file_record(t + "INST.LST"));
+    r.push_back(file_record(t + "EXE\\SYSTEM.WCO"));
+    return r;
+}
+
+// The shell and registry steps after the configuration file, without a desktop shortcut.
+std::vector<record> records_of_shell_steps(const std::string& t)
+{
     const std::string programs = common_programs();
-    const std::vector<record> rest = {
-        file_record(t + "INST.LST"),
-        file_record(t + "EXE\\SYSTEM.WCO"),
+    return {
         dir_record(programs),
         file_record(programs + "\\VELKAD.LNK"),
         file_record(programs + "\\Konfigurace VELKAD.LNK"),
@@ -477,8 +493,6 @@ std::vector<record> records_of_success(const expected_run& run)
         machine_record("SOFTWARE\\VKD"),
         file_record(t + "EXE\\PFU_LIST.PFU"),
     };
-    r.insert(r.end(), rest.begin(), rest.end());
-    return r;
 }
 
 std::vector<std::string> inst_lines(const std::string& target, const std::vector<entry>& entries,
@@ -494,8 +508,7 @@ std::vector<std::string> inst_lines(const std::string& target, const std::vector
 // The tree a successful run leaves, relative to the target.
 std::vector<std::string> installed_tree(const std::vector<entry>& entries)
 {
-    std::vector<std::string> out = {"EXE\\SYSTEM.WCO", "EXE\\PFU_LIST.PFU", "INST.LST", "Navrhy\\", "README.TXT",
-                                    "UNINST.LST"};
+    std::vector<std::string> out = {"EXE\\SYSTEM.WCO", "INST.LST", "Navrhy\\", "README.TXT", "UNINST.LST"};
     for (const entry& e : entries) {
         out.push_back(e.relative());
         if (e.directory != ".") out.push_back(e.directory + "\\");
@@ -619,7 +632,8 @@ protected:
         EXPECT_EQ(lines(), std::vector<std::string>(4, ""));
     }
 
-    // Everything a successful run must leave behind.
+    // Everything a successful run must leave behind up to its configuration file; what the
+    // shell and registry steps add after it is checked by a case of its own.
     void expect_installed(const expected_run& run)
     {
         const std::string& t = run.target;
@@ -629,7 +643,9 @@ protected:
             want.push_back(medium_name(i + 1));
         }
         std::sort(want.begin(), want.end());
-        EXPECT_EQ(tree(t), want) << "installed:" << listing(tree(t));
+        std::vector<std::string> got_tree = tree(t);
+        got_tree.erase(std::remove(got_tree.begin(), got_tree.end(), "EXE\\PFU_LIST.PFU"), got_tree.end());
+        EXPECT_EQ(got_tree, want) << "installed:" << listing(got_tree);
 
         for (size_t i = 0; i < run.entries.size(); ++i) {
             if (std::count(run.damaged.begin(), run.damaged.end(), static_cast<int>(i))) continue;
@@ -639,8 +655,9 @@ protected:
         EXPECT_EQ(read_file(t + "README.TXT"), read_file(samples + "\\README.TXT"));
         EXPECT_EQ(text_lines(t + "INST.LST"), inst_lines(t, run.entries, run.damaged));
         std::vector<record> got = uninstall_list(t + "UNINST.LST");
-        EXPECT_EQ(got, records_of_success(run)) << "UNINST.LST:" << listing(got);
-        EXPECT_EQ(text_lines(t + "EXE\\PFU_LIST.PFU"), std::vector<std::string>{"KONEC"});
+        const std::vector<record> want_records = records_of_success(run);
+        got.resize(std::min(got.size(), want_records.size()));
+        EXPECT_EQ(got, want_records) << "UNINST.LST:" << listing(got);
 
         config c = read_config(t + "EXE\\SYSTEM.WCO");
         struct path_key {
@@ -864,9 +881,10 @@ TEST_F(Installer, MissingLevelsOfTheTargetAreCreated)
     main.click(id_start);
     expect_outcome(succeeded);
     expect_boxes({});
-    // Only the target itself is recorded of the path: A\B was made before the list was open.
-    expect_installed({target, media->entries, media->product});
-    EXPECT_EQ(tree(target_root + "A").front(), "B\\");
+    // The levels the run made are recorded first, the existing one is not.
+    expected_run run{target, media->entries, media->product};
+    run.created = {target_root + "A\\B"};
+    expect_installed(run);
     finish_with_enter();
 }
 
@@ -974,15 +992,36 @@ TEST_F(Installer, AnEntryOutsideTheTargetIsRefusedBeforeAnythingIsMade)
     const std::string target = target_root + "VKD5\\";
     choose(set + "\\", target);
     main.click(id_start);
-    window b = program->next_box();
-    const box shown = program->transcript().back();
-    b.click(answer_ok);
-    program->wait_gone(b);
+    const std::string refusal =
+        "Chybná položka seznamu DISKLIST.LST: adresář \"..\\VEN\", soubor \"VEN.TXT\" (zdroj \"00002.VK$\").\n"
+        "Soubor by ležel mimo cílový adresář.";
+    answer(error_title, refusal, answer_ok);
     expect_outcome(failed);
-    expect_boxes({shown});
-    EXPECT_EQ(shown.title, error_title);
-    EXPECT_NE(shown.text.find("..\\VEN"), std::string::npos) << "the message names the entry: " << shown.text;
+    expect_boxes({{error_title, refusal}});
+    expect_ready_after_failure();
     EXPECT_EQ(tree(target_root), std::vector<std::string>{}) << "made:" << listing(tree(target_root));
+}
+
+// After the configuration file: the Start-menu shortcuts, the registry entries and the installed
+// main program's function list, each recorded for the uninstaller.
+TEST_F(Installer, ShellAndRegistryStepsFollowTheConfigurationFile)
+{
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    std::vector<record> want = records_of_success({target, media->entries, media->product});
+    const std::vector<record> shell = records_of_shell_steps(target);
+    want.insert(want.end(), shell.begin(), shell.end());
+    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    EXPECT_EQ(got, want) << "UNINST.LST:" << listing(got);
+    for (const char* link : {"VELKAD.LNK", "Konfigurace VELKAD.LNK", "Odinstalace VELKAD.LNK"})
+        EXPECT_TRUE(exists(common_programs() + "\\" + link)) << link;
+    ASSERT_TRUE(exists(target + "EXE\\PFU_LIST.PFU"));
+    EXPECT_EQ(text_lines(target + "EXE\\PFU_LIST.PFU"), std::vector<std::string>{"KONEC"});
+    finish_with_enter();
 }
 
 TEST_F(Installer, FunctionListSwitchWritesTheListWithoutAWindow)
