@@ -55,6 +55,13 @@ struct file_owner {
     {
         if (h) file_release(&h);
     }
+    // Hands the handle on; the owner holds none after.
+    file_handle* release()
+    {
+        file_handle* handed = h;
+        h = nullptr;
+        return handed;
+    }
 };
 int16_t file_read(file_handle* handle, void* buffer, long length);
 int16_t file_write(file_handle* handle, const void* buffer, long length);

@@ -1,0 +1,62 @@
+#include "inst/entry_check.h"
+
+#include <cstring>
+
+namespace {
+
+bool device_name(const char* name, size_t length)
+{
+    // The part before the first dot decides: "CON.TXT" opens the console too.
+    const char* dot = static_cast<const char*>(memchr(name, '.', length));
+    const size_t stem = dot ? static_cast<size_t>(dot - name) : length;
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    char word[5] = {};
+    if (stem < 3 || stem > 4) return false;
+    for (size_t i = 0; i < stem; ++i) word[i] = upper(name[i]);
+    static const char* const three[] = {"CON", "PRN", "AUX", "NUL"};
+    if (stem == 3) {
+        for (const char* d : three)
+            if (!strcmp(word, d)) return true;
+        return false;
+    }
+    return (!strncmp(word, "COM", 3) || !strncmp(word, "LPT", 3)) && word[3] >= '1' && word[3] <= '9';
+}
+
+// One component of length characters.
+bool plain_component(const char* name, size_t length)
+{
+    if (length == 0) return false;
+    if (name[length - 1] == '.' || name[length - 1] == ' ') return false;  // also "." and ".."
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 32 || strchr("\\/:*?\"<>|", c)) return false;
+    }
+    return !device_name(name, length);
+}
+
+}  // namespace
+
+bool ifl_plain_name(const char* name)
+{
+    return name && plain_component(name, strlen(name));
+}
+
+bool ifl_relative_directory(const char* directory)
+{
+    if (!directory) return false;
+    if (!strcmp(directory, ".")) return true;
+    const char* part = directory;
+    for (;;) {
+        const char* end = strchr(part, '\\');
+        const size_t length = end ? static_cast<size_t>(end - part) : strlen(part);
+        if (!plain_component(part, length)) return false;
+        if (!end) return true;
+        part = end + 1;
+    }
+}
+
+bool ifl_entry_inside_target(const ifl_entry& entry)
+{
+    return ifl_plain_name(entry.name) && ifl_plain_name(entry.medium_name) &&
+           ifl_relative_directory(entry.directory);
+}

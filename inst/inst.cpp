@@ -1,0 +1,218 @@
+// The install sequence: the run, its text lines and the abort query.
+#include "inst/inst.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/fe.h"
+#include "common/report.h"
+#include "common/st.h"
+#include "inst/entry_check.h"
+#include "inst/inst_state.h"
+#include "inst/ulist.h"
+#include "swin/wrun.h"
+#include "win/dw_wm.h"
+
+inst_state inst;
+
+namespace {
+
+constexpr int line_max = 80;
+
+const char* const welcome_lines[inst_line_count] = {
+    "Vážení přátelé, blahopřejeme Vám k pořízení nové verze systému VELKAD.",
+    "Před instalací zvolte zdrojový adresář, ODKUD se bude instalovat a cílový adresář",
+    "se bude instalovat. Můžete rovněž zvolit umístění ikon do systémové lišty a/nebo na plochu.",
+    "Případná předchozí instalace na cílové cestě bude před novou instalací odinstalována",
+};
+
+const char* const success_lines[inst_line_count] = {
+    "Instalace systému VELKAD proběhla úspěšně. Další informace o systému najdete v souboru",
+    "README.TXT a v systému nápovědy. VELKAD spustíte výběrem z nabídky",
+    "\"Start | Programy | VELKAD\" kliknutím na ikonu VELKAD.",
+    "Hodně štěstí ve Vaší práci přejí                                     Autoři       ",
+};
+
+int16_t show_lines(const char* const (&lines)[inst_line_count])
+{
+    if (!inst.window) {
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    for (int i = 0; i < inst_line_count; ++i) inst.window->set_line(i, lines[i]);
+    return 1;
+}
+
+// INST.LST in the current directory (the target), emptied; the run goes on without it.
+void open_installed_list()
+{
+    file_owner list;
+    if (!file_create(&list.h, "INST.LST")) return;
+    if (!file_open(list.h, file_write_text)) return;  // the file layer has said why
+    inst.installed_list = list.release();
+}
+
+void close_installed_list()
+{
+    if (!inst.installed_list) return;
+    file_close(inst.installed_list, 0);
+    file_release(&inst.installed_list);
+}
+
+int16_t run_steps(install_request* request)
+{
+    if (!inst_check_source()) return 0;
+    if (!inst_remove_previous()) return 0;
+    if (!inst_check_target()) return 0;
+    ulist_open();
+    inst_record_target_levels();
+    if (!inst_copy_base_files()) return 0;
+    if (!inst_make_dirs()) return 0;
+    ulist_directory(request->target);
+    if (!inst_clear_existing()) return 0;
+    if (!inst_check_space()) return 0;
+    open_installed_list();
+    const int16_t copied = inst_transfer_all();
+    close_installed_list();
+    ulist_file(request->target, "INST.LST");
+    inst_clear_lines();
+    if (!copied) return 0;
+    if (!inst_write_config()) return 0;
+    ifl_close(request);
+    char disk_list[path_max + 1];
+    st_copy(disk_list, request->target);
+    st_append(disk_list, ifl_disk_list_name);
+    fe_delete(disk_list);
+    // The shell and registry steps join the run here.
+    show_status("");
+    return 1;
+}
+
+}  // namespace
+
+int16_t inst_attach_window(inst_text_lines* window)
+{
+    if (!window) {
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    inst.window = window;
+    return 1;
+}
+
+int16_t inst_request_abort()
+{
+    inst.abort = 1;
+    return 1;
+}
+
+int16_t inst_run(install_request* request)
+{
+    if (!request || !inst.window) {
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    if (inst.running) {  // a second start from a nested message loop
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    inst.abort = 0;
+    inst.request = request;
+    inst.running = true;
+    const int16_t result = run_steps(request);
+    close_installed_list();  // a run that ended inside the copy step
+    inst.running = false;
+    app_status_text(1, "");
+    app_status_text(2, "");
+    return result;
+}
+
+bool inst_running() { return inst.running; }
+
+bool inst_config_taken_over() { return inst.config_taken_over; }
+
+int16_t inst_poll_abort()
+{
+    message_pump();
+    if (!inst.abort) return 0;
+    if (ask_yes_no("Přerušit instalaci ?")) return 1;
+    inst.abort = 0;
+    return 0;
+}
+
+int16_t inst_show_welcome() { return show_lines(welcome_lines); }
+
+int16_t inst_show_success() { return show_lines(success_lines); }
+
+int16_t inst_clear_lines()
+{
+    if (!inst.window) {
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    for (int i = 0; i < inst_line_count; ++i) inst.window->set_line(i, "");
+    return 1;
+}
+
+int16_t inst_show_entry()
+{
+    if (!inst.window || !inst.request) {
+        REPORT_FAULT(inst_module);
+        return 0;
+    }
+    const ifl_entry& entry = inst.request->entry;
+    char line[line_max + 1];
+    st_copy(line, "Instaluje se  : ");
+    st_append(line, inst.request->target);
+    if (strcmp(entry.directory, ".") != 0) {
+        st_append(line, entry.directory);
+        st_append(line, "\\");
+    }
+    st_append(line, entry.name);
+    inst.window->set_line(0, line);
+    // The description may be longer than the line: it is cut at the line's end.
+    char text[line_max + ifl_text_max + 1];
+    snprintf(text, sizeof text, "Popis souboru : %s", entry.description);
+    st_copy(line, text);
+    inst.window->set_line(1, line);
+    snprintf(line, sizeof line, "Číslo diskety : %d", entry.disk + 1);
+    inst.window->set_line(2, line);
+    return 1;
+}
+
+void inst_report_outside(const ifl_entry& entry)
+{
+    report_error_f("Chybná položka seznamu %s: adresář \"%s\", soubor \"%s\" (zdroj \"%s\").\n"
+                   "Soubor by ležel mimo cílový adresář.",
+                   ifl_disk_list_name, entry.directory, entry.name, entry.medium_name);
+}
+
+int16_t inst_rewind_list()
+{
+    if (ifl_rewind(inst.request)) return 1;
+    report_error_f(inst_missing_file, ifl_disk_list_name);
+    return 0;
+}
+
+int16_t inst_next_entry(bool* refused)
+{
+    *refused = false;
+    if (!ifl_next(inst.request)) return 0;
+    const ifl_entry& entry = inst.request->entry;
+    if (ifl_entry_inside_target(entry)) return 1;
+    inst_report_outside(entry);
+    *refused = true;
+    return 0;
+}
+
+int16_t inst_entry_place(char (&place)[path_max + 1])
+{
+    const ifl_entry& entry = inst.request->entry;
+    st_copy(place, inst.request->target);
+    if (strcmp(entry.directory, ".") != 0) {
+        st_append(place, entry.directory);
+        st_append(place, "\\");
+    }
+    st_append(place, entry.name);
+    return st_len(place) < path_max;  // a cut path would name another file
+}

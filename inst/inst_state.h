@@ -1,0 +1,39 @@
+// The engine's module state, shared by the files of the install sequence and its steps.
+#pragma once
+#include <cstdint>
+#include "common/file.h"
+#include "inst/inst.h"
+
+struct inst_state {
+    inst_text_lines* window = nullptr;
+    install_request* request = nullptr;
+    int current_disk = 0;              // from 0: the medium the engine believes is inserted
+    int16_t abort = 0;
+    bool config_taken_over = false;    // never cleared in the life of the process
+    file_handle* installed_list = nullptr;  // INST.LST while the copy step runs
+    bool running = false;
+};
+extern inst_state inst;
+
+// The engine's module path in fault reports.
+constexpr char inst_module[] = "..\\inst\\inst";
+
+// Messages several steps share.
+constexpr char inst_missing_file[] = "Chybná cesta/soubor nenalezen: %s";
+constexpr char inst_copy_failed[] = "Chyba při kopírování souboru %s";
+constexpr char inst_cannot_chdir[] = "Nelze změnit adresář na disku %s";
+constexpr char inst_cannot_mkdir[] = "Nelze vytvořit adresář %s na disku %s";
+
+// Records the levels of the target path that the target check created (the target itself is
+// recorded later, after the directories), once the uninstall list is open.
+void inst_record_target_levels();
+// Tells the user that the entry would put a file outside the target.
+void inst_report_outside(const ifl_entry& entry);
+// Rewinds the disk list of the target, reporting a list that cannot be read.
+int16_t inst_rewind_list();
+// The next entry, refused (reported, and 0 with *refused set) when it would leave the target.
+// 0 at the end of the list.
+int16_t inst_next_entry(bool* refused);
+// Where the current entry goes: the target, the directory and a backslash unless it is ".",
+// the name. 0 when it does not fit.
+int16_t inst_entry_place(char (&place)[path_max + 1]);

@@ -1,0 +1,334 @@
+// Target preparation: the source check, a previous installation, the target directory, the
+// read-me and disk list, the directories, files in the way and the free space.
+#include <windows.h>
+#include <direct.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/fe.h"
+#include "common/report.h"
+#include "common/st.h"
+#include "inst/entry_check.h"
+#include "inst/inst.h"
+#include "inst/inst_state.h"
+#include "inst/ulist.h"
+#include "pack/copy.h"
+#include "swin/wco.h"
+#include "swin/wrun.h"
+#include "swin2/umain.h"
+#include "win/drive.h"
+#include "win/dw_wm.h"
+#include "win/process.h"
+#include "win/reg.h"
+
+namespace {
+
+constexpr char wrong_target[] = "Chybná cílová cesta %s";
+constexpr int max_levels = 64;
+
+// Levels of the target path that the target check created, recorded once the list is open.
+char created_levels[max_levels][path_max + 1];
+int created_count = 0;
+// The target directory as the system names it, once the target check has entered it.
+char target_dir[path_max + 1];
+
+// base followed by name; 0 when the result does not fit.
+int16_t join(char (&out)[path_max + 1], const char* base, const char* name)
+{
+    st_copy(out, base);
+    st_append(out, name);
+    return st_len(base) + st_len(name) <= path_max;
+}
+
+// The target's drive is there and usable; it is then the current drive.
+int16_t check_drive()
+{
+    char letter = inst.request->target[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z' && fe_drive_exists(letter - 'A') && fe_drive_usable(letter - 'A'))
+        return 1;
+    const char drive[] = {letter, '\0'};
+    report_error_f("Nelze najít disk %s:", drive);
+    return 0;
+}
+
+// The first two characters of the target, upper-cased or as typed.
+void drive_text(char (&drive)[3], bool upper)
+{
+    drive[0] = inst.request->target[0];
+    drive[1] = inst.request->target[1];
+    drive[2] = '\0';
+    if (upper) st_upper(drive);
+}
+
+void trim_blanks(char* text)
+{
+    int start = 0;
+    while (st_is_blank(text[start])) ++start;
+    int end = st_len(text);
+    while (end > start && st_is_blank(text[end - 1])) --end;
+    memmove(text, text + start, static_cast<size_t>(end - start));
+    text[end - start] = '\0';
+}
+
+// Enters the directory, creating it first when it is missing; 1 when it is current.
+int16_t enter_or_create(const char* name, const char* drive, bool* created)
+{
+    *created = false;
+    if (fe_chdir(name)) return 1;
+    if (_mkdir(name) != 0) {
+        report_error_f(inst_cannot_mkdir, name, drive);
+        return 0;
+    }
+    *created = true;
+    if (fe_chdir(name)) return 1;
+    report_error_f(inst_cannot_chdir, drive);
+    return 0;
+}
+
+// Makes the directory (relative to the target, levels joined by backslashes) exist, level by
+// level, recording each level; the target is current again after.
+int16_t make_directory(const char* directory, const char* drive)
+{
+    char level[path_max + 1];
+    char path[path_max + 1];
+    st_copy(path, inst.request->target);
+    const char* part = directory;
+    int16_t result = 1;
+    while (result) {
+        const char* end = strchr(part, '\\');
+        const int length = end ? static_cast<int>(end - part) : st_len(part);
+        st_copy(level, part, length);
+        // Each level of a nested directory is recorded, so that the removal takes it too.
+        st_append(path, level);
+        ulist_directory(path);
+        st_append(path, "\\");
+        bool created;
+        result = enter_or_create(level, drive, &created);
+        if (!end) break;
+        part = end + 1;
+    }
+    if (!fe_chdir(target_dir)) {
+        report_error_f(inst_cannot_chdir, drive);
+        return 0;
+    }
+    return result;
+}
+
+// The free space in bytes as the message prints it.
+void decimal(uint64_t value, char (&text)[24])
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+    text[n] = '\0';
+}
+
+}  // namespace
+
+int16_t inst_check_source()
+{
+    show_status("Kontrola zdrojové cesty ...");
+    char path[path_max + 1];
+    if (!join(path, inst.request->source, ifl_disk_list_name) || !fe_exists(path)) {
+        report_error_f(inst_missing_file, path);
+        return 0;
+    }
+    // Every entry is checked before anything is created: a list that would put a file outside
+    // the target installs nothing.
+    file_owner list;
+    if (!file_create(&list.h, path) || !file_open(list.h, file_read_binary)) return 0;
+    install_request probe = *inst.request;
+    probe.disk_list = nullptr;
+    ifl_file_source source(list.h);
+    if (!ifl_rewind_source(&probe, source)) {
+        report_error_f(inst_missing_file, path);
+        return 0;
+    }
+    while (ifl_next_source(&probe, source)) {
+        const ifl_entry& entry = probe.entry;
+        if (ifl_entry_inside_target(entry)) continue;
+        inst_report_outside(entry);
+        return 0;
+    }
+    return 1;
+}
+
+int16_t inst_remove_previous()
+{
+    show_status("Odstranění předchozí instalace ...");
+    const char* target = inst.request->target;
+    if (target[0] == '\0' || target[1] != ':') {
+        report_error_f(wrong_target, target);
+        return 0;
+    }
+    if (!check_drive()) return 0;
+    char list[path_max + 1], remover[path_max + 1], wco[path_max + 1];
+    if (!join(list, target, "UNINST.LST") || !join(remover, target, "EXE\\VELREMOV.EXE")) return 1;
+    if (!fe_exists(list) || !fe_exists(remover)) return 1;
+    if (!ask_yes_no("Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
+                    "Před novou instalací je třeba minulou odstranit. Pokračovat?"))
+        return 0;
+
+    // The old configuration is read now, before its uninstaller removes it.
+    reg_read_text(HKEY_LOCAL_MACHINE, "Software\\VKD\\VELKAD\\5", "system_wco_path", wco, path_max);
+    if (!wco[0] || !fe_exists(wco)) {
+        if (!join(wco, target, "EXE\\SYSTEM.WCO") || !fe_exists(wco)) wco[0] = '\0';
+    }
+    if (wco[0] && ask_yes_no("Pro novou instalaci může být převzata systémová konfigurace\n"
+                             "z předchozí instalace VELKAD. Má se převzít systémová\n"
+                             "konfigurace z předchozí instalace?")) {
+        wco_load(system_config, wco);
+        inst.config_taken_over = true;
+    }
+
+    // Out of the old tree, so that its directories can go (a failed run may have left us there).
+    char root[] = {target[0], ':', '\\', '\0'};
+    fe_chdir("\\");
+    DWORD code = 1;
+    if (!process_run_wait(remover, "-r", root, &code) || code != 0) {
+        report_error("Chyba při spuštění odinstalačního programu VELKAD");
+        return 0;
+    }
+    show_status("Dokončení odstranění předchozí instalace ...");
+    if (main_window* window = app_main_window()) {
+        SetActiveWindow(window->handle());
+        SetForegroundWindow(window->handle());
+    }
+    message_pump();
+    Sleep(2000);
+    return 1;
+}
+
+int16_t inst_check_target()
+{
+    show_status("Kontrola cílové cesty ...");
+    const char* target = inst.request->target;
+    if (target[0] == '\0' || target[1] != ':') {
+        report_error_f(wrong_target, target);
+        return 0;
+    }
+    if (!check_drive()) return 0;
+    char drive[3];
+    drive_text(drive, true);
+    if (!fe_chdir("\\")) {
+        report_error_f(inst_cannot_chdir, drive);
+        return 0;
+    }
+    char rest[path_max + 1];
+    st_copy(rest, target + 2 + (target[2] == '\\' ? 1 : 0));
+    trim_blanks(rest);
+    created_count = 0;
+    char* part = rest;
+    while (part) {
+        char* end = strchr(part, '\\');
+        if (end) *end = '\0';
+        trim_blanks(part);
+        if (part[0]) {
+            bool created;
+            if (!enter_or_create(part, drive, &created)) return 0;
+            if (created && created_count < max_levels) fe_getcwd(created_levels[created_count++]);
+        }
+        part = end ? end + 1 : nullptr;
+    }
+    fe_getcwd(target_dir);
+    return 1;
+}
+
+void inst_record_target_levels()
+{
+    for (int i = 0; i < created_count; ++i)
+        if (strcmp(created_levels[i], target_dir) != 0) ulist_directory(created_levels[i]);
+    created_count = 0;
+}
+
+int16_t inst_copy_base_files()
+{
+    if (inst_poll_abort()) return 0;
+    const char* names[] = {"README.TXT", ifl_disk_list_name};
+    for (const char* name : names) {
+        char from[path_max + 1], to[path_max + 1];
+        const bool fits = join(from, inst.request->source, name) && join(to, inst.request->target, name);
+        if (fits && fe_exists(from)) {
+            show_status_f("Kopíruje se %s -> %s ...", from, to);
+            if (!copy_file(from, to)) {
+                report_error_f(inst_copy_failed, from);
+                return 0;
+            }
+            ulist_file(to);
+        } else if (name != names[0]) {
+            report_error_f(inst_missing_file, from);
+            return 0;
+        }
+        if (inst_poll_abort()) return 0;
+    }
+    return 1;
+}
+
+int16_t inst_make_dirs()
+{
+    show_status("Vytváření adresářů ...");
+    char drive[3];
+    drive_text(drive, false);
+    if (!inst_rewind_list()) return 0;
+    bool refused;
+    while (inst_next_entry(&refused))
+        if (strcmp(inst.request->entry.directory, ".") != 0 &&
+            !make_directory(inst.request->entry.directory, drive))
+            return 0;
+    if (refused) return 0;
+    return make_directory("Navrhy", drive);
+}
+
+int16_t inst_clear_existing()
+{
+    if (!inst_rewind_list()) return 0;
+    bool asked = false, refused;
+    while (inst_next_entry(&refused)) {
+        char place[path_max + 1];
+        if (!inst_entry_place(place) || !fe_exists(place)) continue;
+        if (!asked) {
+            if (!ask_yes_no("Existující soubory budou přepsány, pokračovat")) return 0;
+            asked = true;
+        }
+        show_status_f("Maže se : %s", place);
+        fe_delete(place);
+        if (inst_poll_abort()) return 0;
+    }
+    if (refused) return 0;
+    show_status("");
+    return 1;
+}
+
+int16_t inst_check_space()
+{
+    show_status("Kontrola místa na disku ...");
+    char letter = inst.request->target[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    drive_space space{};
+    const bool known = drive_free_space(letter, &space) && space.cluster_size > 0;
+    if (!inst_rewind_list()) return 0;
+    uint64_t clusters = 0, bytes = 0;
+    bool refused;
+    while (inst_next_entry(&refused)) {
+        if (!known) continue;
+        const uint64_t whole = inst.request->entry.size / space.cluster_size + 1;
+        clusters += whole;
+        bytes += whole * space.cluster_size;
+    }
+    if (refused) return 0;
+    // A drive that cannot say how much room it has is not refused: the copy reports a full disk.
+    if (!known) return 1;
+    clusters += 1000000 / space.cluster_size;
+    bytes += 1000000;
+    if (clusters <= space.free_clusters) return 1;
+    char figure[24];
+    decimal(bytes, figure);
+    report_error_f("Málo místa na disku, je třeba %s B", figure);
+    return 0;
+}

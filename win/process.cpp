@@ -1,0 +1,45 @@
+#include "win/process.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/path.h"
+
+namespace {
+
+// Sole owner of a kernel handle.
+class handle_owner {
+public:
+    explicit handle_owner(HANDLE h) : h_(h) {}
+    ~handle_owner() { if (h_) CloseHandle(h_); }
+    handle_owner(const handle_owner&) = delete;
+    handle_owner& operator=(const handle_owner&) = delete;
+    HANDLE get() const { return h_; }
+private:
+    HANDLE h_;
+};
+
+}  // namespace
+
+int16_t process_run_wait(const char* program, const char* arguments, const char* workdir,
+                         DWORD* exit_code)
+{
+    // A double quote in the path would end argument 0 early.
+    if (!program || !*program || strchr(program, '"')) return 0;
+    char command[2 * path_max + 8];
+    const int length = snprintf(command, sizeof command, arguments && *arguments ? "\"%s\" %s" : "\"%s\"",
+                                program, arguments ? arguments : "");
+    if (length < 0 || length >= static_cast<int>(sizeof command)) return 0;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(program, command, nullptr, nullptr, FALSE, 0, nullptr, workdir, &startup, &info))
+        return 0;
+    handle_owner process(info.hProcess);
+    handle_owner thread(info.hThread);
+    WaitForSingleObject(process.get(), INFINITE);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(process.get(), &code)) return 0;
+    *exit_code = code;
+    return 1;
+}
