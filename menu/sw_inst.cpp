@@ -132,7 +132,8 @@ void installer_window::build()
     GetWindowTextA(parent_, parent_title_, sizeof parent_title_);
     SetWindowTextA(parent_, kMainTitle);
     set_background(kFormBackground);
-    for (const item_row& row : rows) add_item(row.kind, row.id, row.x, row.y, row.cx, row.cy, row.text);
+    // Declared without a size: the layout places them on every size change.
+    for (const item_row& row : rows) add_item(row.kind, row.id, 0, 0, 0, 0, row.text);
     set_item_text(installer_source, request_->source);
     set_item_text(installer_target, request_->target);
     set_title_face(installer_title, "Times New Roman");
