@@ -1,9 +1,10 @@
-# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>])
+# vel_ui_test(<name> SOURCES <files...> [PROGRAMS <targets...>] [TIMEOUT <seconds>] [DRIVE])
 # An end-to-end test program that drives windows with the UI driver, registered as win.<name>.
+# DRIVE: the test gets a fresh empty Wine drive of its own, named in VEL_TEST_DRIVE ("K:").
 # Each runs alone (keyboard focus is one for the whole display) and under a time limit, so that a
 # hung program cannot hold up ctest. The test's texts are UTF-8, as the driver's.
 function(vel_ui_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;PROGRAMS" ${ARGN})
+  cmake_parse_arguments(ARG "DRIVE" "TIMEOUT" "SOURCES;PROGRAMS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -13,7 +14,13 @@ function(vel_ui_test name)
   if(ARG_PROGRAMS)
     add_dependencies(${name} ${ARG_PROGRAMS})
   endif()
-  add_test(NAME win.${name} COMMAND ${name})
+  if(ARG_DRIVE)
+    add_test(NAME win.${name}
+      COMMAND "${CMAKE_SOURCE_DIR}/tests/wine_drive.sh" "${CMAKE_CURRENT_BINARY_DIR}/drives"
+              "${VEL_WINEPREFIX}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME win.${name} COMMAND ${name})
+  endif()
   set_tests_properties(win.${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL TRUE
                                               ENVIRONMENT VEL_NEEDS_DISPLAY=1)
 endfunction()
