@@ -53,6 +53,17 @@ int16_t check_drive()
     return 0;
 }
 
+// A target that begins with a drive letter and a colon, on a drive that is there.
+int16_t check_target_drive()
+{
+    const char* target = inst.request->target;
+    if (target[0] == '\0' || target[1] != ':') {
+        report_error_f(wrong_target, target);
+        return 0;
+    }
+    return check_drive();
+}
+
 // The first two characters of the target, upper-cased or as typed.
 void drive_text(char (&drive)[3], bool upper)
 {
@@ -162,12 +173,8 @@ int16_t inst_check_source()
 int16_t inst_remove_previous()
 {
     show_status("Odstranění předchozí instalace ...");
+    if (!check_target_drive()) return 0;
     const char* target = inst.request->target;
-    if (target[0] == '\0' || target[1] != ':') {
-        report_error_f(wrong_target, target);
-        return 0;
-    }
-    if (!check_drive()) return 0;
     char list[path_max + 1], remover[path_max + 1], wco[path_max + 1];
     if (!join(list, target, "UNINST.LST") || !join(remover, target, "EXE\\VELREMOV.EXE")) return 1;
     if (!fe_exists(list) || !fe_exists(remover)) return 1;
@@ -208,12 +215,8 @@ int16_t inst_remove_previous()
 int16_t inst_check_target()
 {
     show_status("Kontrola cílové cesty ...");
+    if (!check_target_drive()) return 0;
     const char* target = inst.request->target;
-    if (target[0] == '\0' || target[1] != ':') {
-        report_error_f(wrong_target, target);
-        return 0;
-    }
-    if (!check_drive()) return 0;
     char drive[3];
     drive_text(drive, true);
     if (!fe_chdir("\\")) {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "uninst/batch.h"
+#include "win/handle.h"
 
 namespace {
 
@@ -22,18 +23,6 @@ public:
     ~search_owner() { if (h_ != INVALID_HANDLE_VALUE) FindClose(h_); }
     search_owner(const search_owner&) = delete;
     search_owner& operator=(const search_owner&) = delete;
-    HANDLE get() const { return h_; }
-private:
-    HANDLE h_;
-};
-
-// Sole owner of a kernel handle.
-class handle_owner {
-public:
-    explicit handle_owner(HANDLE h) : h_(h) {}
-    ~handle_owner() { if (h_) CloseHandle(h_); }
-    handle_owner(const handle_owner&) = delete;
-    handle_owner& operator=(const handle_owner&) = delete;
     HANDLE get() const { return h_; }
 private:
     HANDLE h_;

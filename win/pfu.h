@@ -31,3 +31,8 @@ extern pfu_set* function_tables;
 pfu_set* pfu_create();
 // Frees the set (not the tables) and sets the variable to null.
 void pfu_destroy(pfu_set** set);
+
+// Writes the function list PFU_LIST.PFU into the current directory: seven lines for each entry
+// that is neither hidden nor without a text, tables in order, then "KONEC". 0 when the file could
+// not be written (reported by the file layer).
+int16_t pfu_write_list(const pfu_set* set);

@@ -4,20 +4,9 @@
 #include <cstring>
 
 #include "common/path.h"
+#include "win/handle.h"
 
 namespace {
-
-// Sole owner of a kernel handle.
-class handle_owner {
-public:
-    explicit handle_owner(HANDLE h) : h_(h) {}
-    ~handle_owner() { if (h_) CloseHandle(h_); }
-    handle_owner(const handle_owner&) = delete;
-    handle_owner& operator=(const handle_owner&) = delete;
-    HANDLE get() const { return h_; }
-private:
-    HANDLE h_;
-};
 
 }  // namespace
 
