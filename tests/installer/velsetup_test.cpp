@@ -17,6 +17,7 @@
 
 #include "inst/ifl_write.h"
 #include "swin/sbar.h"
+#include "tests/demo/screenshot.h"
 #include "tests/uidriver/uidriver.h"
 #include "tools/velmedia/media_maker.h"
 #include "uninst/ulist_read.h"
@@ -583,6 +584,46 @@ protected:
 
     std::string status() { return main.text(sbar_window_id); }
 
+    // Whether fields 1 and 2 of the status line (the copy's progress) show any text: the line
+    // answers only field 0 as its window text, so the screen is read. Fields lie from the right:
+    // the size grip, the clock (160 pixels), field 2 and field 1 (100 each).
+    struct field_ink {
+        int field1 = 0, field2 = 0;
+    };
+    field_ink progress_ink()
+    {
+        HWND bar = main.control(sbar_window_id);
+        main.wait_painted();
+        screen_image image = capture_window(bar);
+        RECT frame, client;
+        GetWindowRect(bar, &frame);
+        GetClientRect(bar, &client);
+        POINT origin{0, 0};
+        ClientToScreen(bar, &origin);
+        const int dx = origin.x - frame.left, dy = origin.y - frame.top;
+        const int edge3 = client.right - GetSystemMetrics(SM_CXVSCROLL) - 160, edge2 = edge3 - 100, edge1 = edge2 - 100;
+        const COLORREF ink = GetSysColor(COLOR_MENUTEXT);
+        auto count = [&](int left, int right) {
+            int n = 0;
+            for (int y = client.top + 4; y < client.bottom - 4; ++y)
+                for (int x = left + 4; x < right - 4; ++x) n += image.pixel(dx + x, dy + y) == ink;
+            return n;
+        };
+        return {count(edge1, edge2), count(edge2, edge3)};
+    }
+    void expect_progress_shown()
+    {
+        const field_ink ink = progress_ink();
+        EXPECT_GT(ink.field1, 0) << "no entry count in the status line";
+        EXPECT_GT(ink.field2, 0) << "no percentage in the status line";
+    }
+    void expect_progress_cleared()
+    {
+        const field_ink ink = progress_ink();
+        EXPECT_EQ(ink.field1, 0) << "the entry count left in the status line";
+        EXPECT_EQ(ink.field2, 0) << "the percentage left in the status line";
+    }
+
     void expect_outcome(const char* outcome, std::chrono::milliseconds limit = 60s)
     {
         wait_until([&] { return status() == outcome; }, std::string("the status line showing \"") + outcome + "\"",
@@ -676,6 +717,15 @@ protected:
         for (const path_key& k : keys) EXPECT_EQ(c[k.section][k.key], k.value) << k.section << " " << k.key;
     }
 
+    // Presses the abort button once the copy step has reached the large files, so that the press
+    // is seen by one of its polls and not by an earlier step's.
+    void abort_while_copying()
+    {
+        wait_until([&] { return main.text(id_first_line).find("\\DATA\\BLOK") != std::string::npos; },
+                   "the copy step at the large files", 60s);
+        main.click(id_abort);
+    }
+
     void finish_with_enter()
     {
         main.press(key::enter);
@@ -694,6 +744,7 @@ TEST_F(Installer, PlainSetInstallsEveryFileAndRecordsIt)
     expect_finished();
     expect_installed({target, media->entries, media->product});
     EXPECT_EQ(status(), succeeded);
+    expect_progress_cleared();
     // Only "&Konec" is left: Enter presses it.
     finish_with_enter();
 }
@@ -796,12 +847,15 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredNoGoesOn)
     const std::string target = target_root + "VKD5\\";
     choose(media->big + "\\", target);
     main.click(id_start);
-    wait_until([&] { return main.enabled(id_abort); }, "the abort button enabled");
-    main.click(id_abort);
-    answer(query_title, "Přerušit instalaci ?", answer_no);
+    abort_while_copying();
+    window query = program->expect_box(query_title, "Přerušit instalaci ?");
+    expect_progress_shown();
+    query.click(answer_no);
+    program->wait_gone(query);
     expect_outcome(succeeded, 120s);
     expect_boxes({{query_title, "Přerušit instalaci ?"}});
     expect_finished();
+    expect_progress_cleared();
     expect_installed({target, media->big_entries, media->big_tree});
     finish_with_enter();
 }
@@ -812,12 +866,15 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
     const std::string target = target_root + "VKD5\\";
     choose(media->big + "\\", target);
     main.click(id_start);
-    wait_until([&] { return main.enabled(id_abort); }, "the abort button enabled");
-    main.click(id_abort);
-    answer(query_title, "Přerušit instalaci ?", answer_yes);
+    abort_while_copying();
+    window query = program->expect_box(query_title, "Přerušit instalaci ?");
+    expect_progress_shown();
+    query.click(answer_yes);
+    program->wait_gone(query);
     expect_outcome(failed, 120s);
     expect_boxes({{query_title, "Přerušit instalaci ?"}});
     expect_ready_after_failure();
+    expect_progress_cleared();
 
     const std::vector<std::string> listed = text_lines(target + "INST.LST");
     const std::vector<std::string> all = inst_lines(target, media->big_entries);
