@@ -650,6 +650,13 @@ protected:
         return out;
     }
 
+    // The three lines the copy step shows for the entry it is at.
+    static std::vector<std::string> entry_lines(const std::string& target, const entry& e, int disk)
+    {
+        return {"Instaluje se  : " + target + e.relative(), "Popis souboru : " + e.description,
+                "Číslo diskety : " + std::to_string(disk), ""};
+    }
+
     // Which of the window's inputs take input, in the order 7, 8, 10, 11, 12, 14, 15, 16.
     std::string enabled_inputs()
     {
@@ -786,8 +793,15 @@ TEST_F(Installer, DiskettesAreAskedForByNumberAndAWrongOneIsRefused)
     const std::string target = target_root + "VKD5\\";
     choose(drive + "\\", target);
     main.click(id_start);
-    // Diskette 1 is still in: refused, and asked again.
-    answer(notice_title, "Vlož DISK2", answer_ok);
+    // The first entry of the second diskette is missing; diskette 1 is still in: refused, and
+    // asked again.
+    window first = program->expect_box(notice_title, "Vlož DISK2");
+    // The second diskette's first medium file (00005.VK$, say) is the entry asked for.
+    const int asked = std::atoi(names_in(media->disks + "\\DISK2").front().c_str());
+    ASSERT_GT(asked, 1);
+    EXPECT_EQ(lines(), entry_lines(target, media->entries[asked - 1], 2));
+    first.click(answer_ok);
+    program->wait_gone(first);
     answer(error_title, "Nesprávná disketa", answer_ok);
     answer(query_title, "Zkusit znovu", answer_yes);
     window notice = program->expect_box(notice_title, "Vlož DISK2");
@@ -869,6 +883,7 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
     abort_while_copying();
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
     expect_progress_shown();
+    const std::vector<std::string> shown = lines();
     query.click(answer_yes);
     program->wait_gone(query);
     expect_outcome(failed, 120s);
@@ -892,6 +907,8 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
     for (size_t i = 0; i < copied; ++i) want.push_back(file_record(target + media->big_entries[i].relative()));
     want.push_back(file_record(target + "INST.LST"));
     EXPECT_EQ(got, want) << "UNINST.LST:" << listing(got);
+    // The question came at the entry after the last one listed.
+    EXPECT_EQ(shown, entry_lines(target, media->big_entries[listed.size()], 1));
     // Nothing is installed that is not recorded.
     size_t installed = 0;
     for (const entry& e : media->big_entries) installed += exists(target + e.relative());
