@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -281,7 +282,7 @@ const std::string velremov_exe = host_path(VEL_VELREMOV);
 
 struct sources {
     std::string source_drive, target_drive, small_drive, missing_drive;
-    std::string product;            // the sample product with the stand-in programs
+    std::string product;            // the sample product with the uninstaller and the stand-in
     std::vector<entry> entries;     // its disk list, in order
     std::string plain, packed, disks, big;
     std::string big_tree;           // the product with a folder of large files
@@ -386,7 +387,7 @@ void make_sources()
         throw uidriver::failure("velmedia made no big set: " + summary);
 }
 
-// The medium file of the entry numbered n (from 1) in the disk list.
+// The medium file of the entry numbered n (from 1) in the disk list, as velmedia names it.
 std::string medium_name(int n) { return media_file_name(n); }
 
 std::string common_programs()
