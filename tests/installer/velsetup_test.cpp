@@ -947,6 +947,85 @@ TEST_F(Installer, ExistingFilesAreAskedForOnceAndASecondRunFollowsAFailedOne)
     finish_with_enter();
 }
 
+// A previous installation at the target: declined, nothing happens; accepted, its configuration
+// is taken over, its own uninstaller removes it, and the new installation takes its place.
+TEST_F(Installer, APreviousInstallationIsRemovedByItsOwnUninstallerFirst)
+{
+    const std::string target = target_root + "VKD5\\";
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    finish_with_enter();
+    // The user's own design and setting.
+    write_file(target + "Navrhy\\zesilovac.sch", "návrh uživatele\r\n");
+    const std::string wco = target + "EXE\\SYSTEM.WCO";
+    std::string old_config = read_file(wco);
+    const std::string old_dir = target + "Navrhy", own_dir = target_root + "MOJE\\Navrhy";
+    ASSERT_NE(old_config.find(old_dir), std::string::npos);
+    old_config.replace(old_config.find(old_dir), old_dir.size(), own_dir);
+    write_file(wco, old_config);
+
+    start();
+    choose(media->plain + "\\", target);
+    const std::string previous =
+        "Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
+        "Před novou instalací je třeba minulou odstranit. Pokračovat?";
+    const std::string take_over =
+        "Pro novou instalaci může být převzata systémová konfigurace\n"
+        "z předchozí instalace VELKAD. Má se převzít systémová\n"
+        "konfigurace z předchozí instalace?";
+    main.click(id_start);
+    answer(query_title, previous, answer_no);
+    expect_outcome(failed);
+    expect_ready_after_failure();
+    EXPECT_EQ(read_file(wco), old_config);
+
+    main.click(id_start);
+    answer(query_title, previous, answer_yes);
+    answer(query_title, take_over, answer_yes);
+    // The old uninstaller ends itself; its batch file removes the uninstaller's own program once
+    // it has ended, which may come after the new run has looked for existing files.
+    std::vector<box> boxes = {{query_title, previous}, {query_title, previous}, {query_title, take_over}};
+    const std::string existing = "Existující soubory budou přepsány, pokračovat";
+    wait_until(
+        [&] {
+            if (!program->pending_boxes().empty()) {
+                window b = program->next_box();
+                boxes.push_back(program->transcript().back());
+                b.click(answer_yes);
+                program->wait_gone(b);
+            }
+            return status() == succeeded || status() == failed;
+        },
+        "the end of the second run", 60s);
+    EXPECT_EQ(status(), succeeded);
+    const std::vector<box> transcript = program->transcript();
+    ASSERT_GE(transcript.size(), 3u);
+    EXPECT_EQ(std::vector<box>(transcript.begin(), transcript.begin() + 3), std::vector<box>(boxes.begin(), boxes.begin() + 3));
+    EXPECT_LE(transcript.size(), 4u);
+    if (transcript.size() == 4) {
+        EXPECT_EQ(transcript[3], (box{query_title, existing}));
+    }
+    expect_finished();
+
+    std::vector<std::string> want = installed_tree(media->entries);
+    want.push_back("Navrhy\\zesilovac.sch");
+    std::sort(want.begin(), want.end());
+    std::vector<std::string> got = tree(target);
+    got.erase(std::remove(got.begin(), got.end(), "EXE\\PFU_LIST.PFU"), got.end());
+    EXPECT_EQ(got, want) << "installed:" << listing(got);
+    std::vector<record> records = uninstall_list(target + "UNINST.LST");
+    const std::vector<record> want_records = records_of_success({target, media->entries, media->product});
+    records.resize(std::min(records.size(), want_records.size()));
+    EXPECT_EQ(records, want_records) << "UNINST.LST:" << listing(records);
+    // The taken-over setting stays; the installation's own paths are set again.
+    config c = read_config(wco);
+    EXPECT_EQ(c["CO_common"]["initial_directory"], own_dir);
+    EXPECT_EQ(c["CO_common"]["system_path"], "\\VKD5\\");
+    finish_with_enter();
+}
+
 TEST_F(Installer, MissingLevelsOfTheTargetAreCreated)
 {
     make_dirs(target_root + "A");
