@@ -103,8 +103,11 @@ int16_t inst_attach_window(inst_text_lines* window)
 int16_t inst_request_abort()
 {
     inst.abort = 1;
+    inst.abort_answer = -1;
     return 1;
 }
+
+int16_t inst_abort_answer() { return inst.abort_answer; }
 
 int16_t inst_run(install_request* request)
 {
@@ -117,6 +120,7 @@ int16_t inst_run(install_request* request)
         return 0;
     }
     inst.abort = 0;
+    inst.abort_answer = -1;
     inst.request = request;
     inst.running = true;
     const int16_t result = run_steps(request);
@@ -135,7 +139,8 @@ int16_t inst_poll_abort()
 {
     message_pump();
     if (!inst.abort) return 0;
-    if (ask_yes_no("Přerušit instalaci ?")) return 1;
+    inst.abort_answer = ask_yes_no("Přerušit instalaci ?");
+    if (inst.abort_answer) return 1;
     inst.abort = 0;
     return 0;
 }

@@ -24,6 +24,8 @@ constexpr int inst_line_count = 4;
 int16_t inst_attach_window(inst_text_lines* window);
 // Sets the abort flag; the next poll point asks whether to stop. Returns 1.
 int16_t inst_request_abort();
+// The answer to the abort question since the last request: 1 stop, 0 go on, -1 not asked yet.
+int16_t inst_abort_answer();
 // Runs the whole sequence over the request; 1 when every step succeeded.
 int16_t inst_run(install_request* request);
 // True while inst_run is under way (the window must not go away under it).
