@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/fe.h"
 #include "common/path.h"
 #include "common/report.h"
 #include "common/st.h"
