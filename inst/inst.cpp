@@ -83,7 +83,16 @@ int16_t run_steps(install_request* request)
     st_copy(disk_list, request->target);
     st_append(disk_list, ifl_disk_list_name);
     fe_delete(disk_list);
-    // The shell and registry steps join the run here.
+    // From here on problems are reported and the installation still succeeds.
+    inst_start_menu_shortcuts();
+    inst_desktop_shortcut();
+    inst_quick_launch_shortcut();
+    inst_register_app_path();
+    inst_register_uninstall();
+    inst_register_file_types();
+    inst_register_config_path();
+    inst_check_html_help();
+    inst_make_function_list();
     show_status("");
     return 1;
 }

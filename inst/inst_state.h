@@ -13,6 +13,7 @@ struct inst_state {
     bool config_taken_over = false;    // never cleared in the life of the process
     file_handle* installed_list = nullptr;  // INST.LST while the copy step runs
     bool running = false;
+    uint64_t list_bytes = 0;           // sizes of all entries of the disk list, for the removal entry
 };
 extern inst_state inst;
 
