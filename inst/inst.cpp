@@ -83,7 +83,16 @@ int16_t run_steps(install_request* request)
     st_copy(disk_list, request->target);
     st_append(disk_list, ifl_disk_list_name);
     fe_delete(disk_list);
-    // The shell and registry steps join the run here.
+    // From here on problems are reported and the installation still succeeds.
+    inst_start_menu_shortcuts();
+    inst_desktop_shortcut();
+    inst_quick_launch_shortcut();
+    inst_register_app_path();
+    inst_register_uninstall();
+    inst_register_file_types();
+    inst_register_config_path();
+    inst_check_html_help();
+    inst_make_function_list();
     show_status("");
     return 1;
 }
@@ -103,8 +112,11 @@ int16_t inst_attach_window(inst_text_lines* window)
 int16_t inst_request_abort()
 {
     inst.abort = 1;
+    inst.abort_answer = -1;
     return 1;
 }
+
+int16_t inst_abort_answer() { return inst.abort_answer; }
 
 int16_t inst_run(install_request* request)
 {
@@ -117,6 +129,7 @@ int16_t inst_run(install_request* request)
         return 0;
     }
     inst.abort = 0;
+    inst.abort_answer = -1;
     inst.request = request;
     inst.running = true;
     const int16_t result = run_steps(request);
@@ -135,7 +148,8 @@ int16_t inst_poll_abort()
 {
     message_pump();
     if (!inst.abort) return 0;
-    if (ask_yes_no("Přerušit instalaci ?")) return 1;
+    inst.abort_answer = ask_yes_no("Přerušit instalaci ?");
+    if (inst.abort_answer) return 1;
     inst.abort = 0;
     return 0;
 }

@@ -24,6 +24,8 @@ constexpr int inst_line_count = 4;
 int16_t inst_attach_window(inst_text_lines* window);
 // Sets the abort flag; the next poll point asks whether to stop. Returns 1.
 int16_t inst_request_abort();
+// The answer to the abort question since the last request: 1 stop, 0 go on, -1 not asked yet.
+int16_t inst_abort_answer();
 // Runs the whole sequence over the request; 1 when every step succeeded.
 int16_t inst_run(install_request* request);
 // True while inst_run is under way (the window must not go away under it).
@@ -50,3 +52,19 @@ int16_t inst_check_space();
 int16_t inst_transfer_all();
 int16_t inst_unpack_entry();
 int16_t inst_write_config();
+// The shell and registry steps after the configuration; each reports its own problems and none
+// changes the outcome of the run.
+int16_t inst_start_menu_shortcuts();
+int16_t inst_desktop_shortcut();
+int16_t inst_quick_launch_shortcut();
+int16_t inst_register_app_path();
+int16_t inst_register_uninstall();
+int16_t inst_register_file_types();
+int16_t inst_register_config_path();
+int16_t inst_check_html_help();
+int16_t inst_make_function_list();
+
+// The product's version, printed "%d.%03d-%03d" (5.003-028).
+constexpr int product_major = 5;
+constexpr int product_minor = 3;
+constexpr int product_build = 28;

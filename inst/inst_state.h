@@ -9,9 +9,11 @@ struct inst_state {
     install_request* request = nullptr;
     int current_disk = 0;              // from 0: the medium the engine believes is inserted
     int16_t abort = 0;
+    int16_t abort_answer = -1;     // to the question since the last request
     bool config_taken_over = false;    // never cleared in the life of the process
     file_handle* installed_list = nullptr;  // INST.LST while the copy step runs
     bool running = false;
+    uint64_t list_bytes = 0;           // sizes of all entries of the disk list, for the removal entry
 };
 extern inst_state inst;
 

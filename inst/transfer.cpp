@@ -157,6 +157,7 @@ int16_t inst_transfer_all()
         done.bytes += request->entry.size;
     }
     if (refused || !inst_rewind_list()) return 0;
+    inst.list_bytes = done.bytes;
     done.show();
 
     while (inst_next_entry(&refused)) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/fe.h"
 #include "common/path.h"
 #include "common/report.h"
 #include "common/st.h"
@@ -187,7 +186,9 @@ void installer_window::check_quick_launch()
     st_copy(folder, app_data);
     end_with_backslash(folder);
     st_append(folder, "Microsoft\\Internet Explorer\\Quick Launch");
-    if (fe_is_dir(folder)) {
+    // The folder itself: the file layer's directory test would accept its parent.
+    const DWORD attributes = GetFileAttributesA(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         set_check(installer_quick_launch, 1);
         quick_launch_available_ = 1;
     } else {
@@ -338,7 +339,6 @@ void installer_window::run_installation()
         disable_item(installer_abort);
         focus_item(installer_end);
         set_default_button(installer_end);
-        close_after_run_ = false;  // the user can end the program now
     } else {
         show_status("Instalace nebyla úspěšná");
         set_inputs_enabled(true);
@@ -346,7 +346,8 @@ void installer_window::run_installation()
     ulist_close();
     ifl_close(request_);
     sound_low_beep();
-    if (close_after_run_) request_close();
+    // A close asked for during the run stands unless the user chose to go on when asked.
+    if (close_after_run_ && inst_abort_answer() != 0) request_close();
 }
 
 void installer_window::request_abort() { inst_request_abort(); }

@@ -23,3 +23,10 @@ private:
 // (when given) tells which. 1 when the value was read.
 int16_t reg_read_text(HKEY root, const char* key, const char* value, char* buffer, int capacity,
                       bool* key_opened = nullptr);
+
+// Creates or opens root\key and sets its default value (value null) or the named value to the
+// text as REG_SZ, terminator counted. 1 when both calls succeeded.
+int16_t reg_set_default(HKEY root, const char* key, const char* text);
+int16_t reg_set_value(HKEY root, const char* key, const char* value, const char* text);
+// The same with a REG_DWORD.
+int16_t reg_set_number(HKEY root, const char* key, const char* value, DWORD number);
