@@ -549,6 +549,7 @@ protected:
     std::string target_root;
     std::unique_ptr<app> program;
     window main;
+    bool quick_launch_offered = false;  // item 13 enabled when the window opened
 
     // Starts the installer; it opens with the desktop check box cleared, so that no test writes
     // into the profile's real desktop folder.
@@ -557,6 +558,7 @@ protected:
         program = std::make_unique<app>(velsetup_exe, args);
         main = program->wait_window(main_title, "UNI_MAIN_WINDOW");
         expect_focus(id_source);
+        quick_launch_offered = main.enabled(id_quick_launch);
         if (main.checked(id_desktop)) {
             main.click(id_desktop);
             wait_until([&] { return !main.checked(id_desktop); }, "the desktop check box cleared");
@@ -674,14 +676,24 @@ protected:
     void expect_finished()
     {
         wait_until([&] { return enabled_inputs() == "00000010"; }, "only \"&Konec\" enabled");
+        EXPECT_FALSE(main.enabled(id_quick_launch));
         EXPECT_EQ(lines(), success_lines);
         expect_focus(id_end);
     }
 
+    // Back to where the user started; the quick-launch box only if it was offered then.
     void expect_ready_after_failure()
     {
         wait_until([&] { return enabled_inputs() == "11111110"; }, "the inputs enabled again");
+        EXPECT_EQ(main.enabled(id_quick_launch), quick_launch_offered);
         EXPECT_EQ(lines(), std::vector<std::string>(4, ""));
+    }
+
+    // While the sequence runs, only the abort button takes input.
+    void expect_running()
+    {
+        EXPECT_EQ(enabled_inputs(), "00000001");
+        EXPECT_FALSE(main.enabled(id_quick_launch));
     }
 
     // Everything a successful run must leave behind up to its configuration file; what the
@@ -868,6 +880,7 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredNoGoesOn)
     abort_while_copying();
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
     expect_progress_shown();
+    expect_running();
     query.click(answer_no);
     program->wait_gone(query);
     expect_outcome(succeeded, 120s);
@@ -887,6 +900,7 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
     abort_while_copying();
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
     expect_progress_shown();
+    expect_running();
     const std::vector<std::string> shown = lines();
     query.click(answer_yes);
     program->wait_gone(query);
