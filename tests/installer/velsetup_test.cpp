@@ -749,6 +749,8 @@ protected:
         main.click(id_abort);
     }
 
+    void expect_target_refused(const std::string& target, const std::string& message);
+
     void finish_with_enter()
     {
         main.press(key::enter);
@@ -1059,43 +1061,39 @@ TEST_F(Installer, MissingLevelsOfTheTargetAreCreated)
     finish_with_enter();
 }
 
-// Each of these targets is refused before anything is made on it.
-TEST_F(Installer, UnusableTargetsAreRefused)
+// A target the run cannot use is refused with one error, and the window is ready again.
+void Installer::expect_target_refused(const std::string& target, const std::string& message)
 {
-    struct refusal {
-        std::string target;
-        std::string message;
-    };
-    std::vector<refusal> cases;
-    if (!media->missing_drive.empty()) {
-        ASSERT_EQ(GetDriveTypeA((media->missing_drive + "\\").c_str()), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
-        cases.push_back({media->missing_drive + "\\VKD5\\",
-                         "Nelze najít disk " + media->missing_drive.substr(0, 1) + ":"});
-    }
-    if (!media->small_drive.empty()) {
-        // What the check needs: a cluster more than the whole clusters of each file, and the reserve.
-        DWORD sectors, bytes, free_clusters, clusters;
-        ASSERT_TRUE(GetDiskFreeSpaceA((media->small_drive + "\\").c_str(), &sectors, &bytes, &free_clusters, &clusters));
-        const unsigned long c = sectors * bytes;
-        unsigned long needed = 1000000;
-        for (const entry& e : media->entries) {
-            const unsigned long size = static_cast<unsigned long>(read_file(media->product + "\\" + e.relative()).size());
-            needed += c * (size / c + 1);
-        }
-        cases.push_back({media->small_drive + "\\VKD5\\", "Málo místa na disku, je třeba " + std::to_string(needed) + " B"});
-    }
-    ASSERT_FALSE(cases.empty());
     start();
     type_path(id_source, media->plain + "\\", media->plain + "\\");
-    for (const refusal& r : cases) {
-        SCOPED_TRACE(r.target);
-        type_path(id_target, r.target, r.target);
-        main.click(id_start);
-        answer(error_title, r.message, answer_ok);
-        expect_outcome(failed);
-        expect_ready_after_failure();
-    }
+    type_path(id_target, target, target);
+    main.click(id_start);
+    answer(error_title, message, answer_ok);
+    expect_outcome(failed);
+    expect_boxes({{error_title, message}});
+    expect_ready_after_failure();
+}
+
+TEST_F(Installer, AMissingDriveIsRefused)
+{
+    if (media->missing_drive.empty()) GTEST_SKIP() << "every letter run.sh tries has a drive";
+    ASSERT_EQ(GetDriveTypeA((media->missing_drive + "\\").c_str()), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
+    expect_target_refused(media->missing_drive + "\\VKD5\\", "Nelze najít disk " + media->missing_drive.substr(0, 1) + ":");
+}
+
+TEST_F(Installer, ADriveWithoutRoomIsRefused)
+{
     if (media->small_drive.empty()) GTEST_SKIP() << "not root: no small tmpfs drive to run out of room on";
+    // What the check needs: a cluster more than the whole clusters of each file, and the reserve.
+    DWORD sectors, bytes, free_clusters, clusters;
+    ASSERT_TRUE(GetDiskFreeSpaceA((media->small_drive + "\\").c_str(), &sectors, &bytes, &free_clusters, &clusters));
+    const unsigned long c = sectors * bytes;
+    unsigned long needed = 1000000;
+    for (const entry& e : media->entries) {
+        const unsigned long size = static_cast<unsigned long>(read_file(media->product + "\\" + e.relative()).size());
+        needed += c * (size / c + 1);
+    }
+    expect_target_refused(media->small_drive + "\\VKD5\\", "Málo místa na disku, je třeba " + std::to_string(needed) + " B");
 }
 
 // A packed file that is no zlib stream and one cut short: each is reported and left packed, and
