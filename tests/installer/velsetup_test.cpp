@@ -422,6 +422,12 @@ struct expected_run {
     bool packed = false;
     // Entries whose packed copy does not unpack: only the packed copy is recorded.
     std::vector<int> damaged;
+    // Entries the user chose to skip: nothing of them is made or recorded.
+    std::vector<int> skipped;
+    bool is(const std::vector<int>& which, size_t index) const
+    {
+        return std::count(which.begin(), which.end(), static_cast<int>(index)) != 0;
+    }
 };
 
 std::vector<record> records_before_copy(const expected_run& run)
@@ -442,9 +448,10 @@ std::vector<record> entry_records(const expected_run& run, size_t index)
 {
     const entry& e = run.entries[index];
     const std::string& t = run.target;
+    if (run.is(run.skipped, index)) return {};
     if (!run.packed) return {file_record(t + e.relative())};
     std::vector<record> r = {file_record(t + medium_name(static_cast<int>(index) + 1))};
-    if (std::count(run.damaged.begin(), run.damaged.end(), static_cast<int>(index))) return r;
+    if (run.is(run.damaged, index)) return r;
     r.push_back(file_record(t + e.name));
     if (e.directory != ".") r.push_back(file_record(t + e.relative()));
     return r;
@@ -706,18 +713,21 @@ protected:
             want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
             want.push_back(medium_name(i + 1));
         }
+        for (int i : run.skipped) want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
         std::sort(want.begin(), want.end());
         std::vector<std::string> got_tree = tree(t);
         got_tree.erase(std::remove(got_tree.begin(), got_tree.end(), "EXE\\PFU_LIST.PFU"), got_tree.end());
         EXPECT_EQ(got_tree, want) << "installed:" << listing(got_tree);
 
         for (size_t i = 0; i < run.entries.size(); ++i) {
-            if (std::count(run.damaged.begin(), run.damaged.end(), static_cast<int>(i))) continue;
+            if (run.is(run.damaged, i) || run.is(run.skipped, i)) continue;
             const entry& e = run.entries[i];
             EXPECT_EQ(read_file(t + e.relative()), read_file(run.tree + "\\" + e.relative())) << e.relative();
         }
         EXPECT_EQ(read_file(t + "README.TXT"), read_file(samples + "\\README.TXT"));
-        EXPECT_EQ(text_lines(t + "INST.LST"), inst_lines(t, run.entries, run.damaged));
+        std::vector<int> left_out = run.damaged;
+        left_out.insert(left_out.end(), run.skipped.begin(), run.skipped.end());
+        EXPECT_EQ(text_lines(t + "INST.LST"), inst_lines(t, run.entries, left_out));
         std::vector<record> got = uninstall_list(t + "UNINST.LST");
         const std::vector<record> want_records = records_of_success(run);
         got.resize(std::min(got.size(), want_records.size()));
@@ -1122,6 +1132,31 @@ TEST_F(Installer, DamagedPackedFilesAreReportedAndTheRunGoesOn)
     expected_run run{target, media->entries, media->product};
     run.packed = true;
     run.damaged = {garbage, cut};
+    expect_installed(run);
+    finish_with_enter();
+}
+
+// A file missing from a medium that is the right one: the user may skip it and the run goes on.
+TEST_F(Installer, AFileMissingFromTheRightMediumMayBeSkipped)
+{
+    const std::string set = media->source_drive + "\\SETS\\SKIP";
+    if (is_dir(set)) empty_folder(set);
+    copy_tree(media->plain, set);
+    const int missing = 7;  // LLIB\SMD.LIB
+    ASSERT_TRUE(DeleteFileW(wide(set + "\\" + medium_name(missing + 1)).c_str()));
+
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(set + "\\", target);
+    main.click(id_start);
+    // Asked for the medium the entry names, which is in; then whether to skip the file.
+    const std::string skip = "Soubor " + set + "\\" + medium_name(missing + 1) + " nenalezen, vynechat";
+    answer(notice_title, "Vlož DISK1", answer_ok);
+    answer(query_title, skip, answer_yes);
+    expect_outcome(succeeded);
+    expect_boxes({{notice_title, "Vlož DISK1"}, {query_title, skip}});
+    expected_run run{target, media->entries, media->product};
+    run.skipped = {missing};
     expect_installed(run);
     finish_with_enter();
 }
