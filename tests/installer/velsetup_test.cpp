@@ -1161,6 +1161,54 @@ TEST_F(Installer, AFileMissingFromTheRightMediumMayBeSkipped)
     finish_with_enter();
 }
 
+// The main program may come under another name, in either case; it is installed as VKD5.EXE,
+// recorded under both names, and INST.LST keeps the name the list gives.
+TEST_F(Installer, AnAlternativeMainProgramIsInstalledAsVKD5)
+{
+    const std::string product = media->source_drive + "\\QDXTREE", set = media->source_drive + "\\SETS\\QDX";
+    for (const std::string& folder : {product, set})
+        if (is_dir(folder)) empty_folder(folder);
+    copy_tree(media->product, product);
+    ASSERT_TRUE(MoveFileW(wide(product + "\\EXE\\VKD5.EXE").c_str(), wide(product + "\\EXE\\qdxall.exe").c_str()));
+    std::string summary;
+    ASSERT_EQ(make_set({product, set, "--readme", samples + "\\README.TXT"}, &summary), 0) << summary;
+    // Without descriptions each file is described by its path; qdxall.exe sorts after PLOSNY.EXE.
+    std::vector<entry> entries;
+    for (const entry& e : media->entries) {
+        if (e.name == "VKD5.EXE") continue;
+        entries.push_back(e);
+        if (e.name == "PLOSNY.EXE") entries.push_back({"EXE", "qdxall.exe", ""});
+    }
+    for (entry& e : entries) e.description = e.relative();
+
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(set + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    expect_finished();
+
+    std::vector<std::string> want = installed_tree(entries);
+    std::replace(want.begin(), want.end(), std::string("EXE\\qdxall.exe"), std::string("EXE\\VKD5.EXE"));
+    want.push_back("EXE\\PFU_LIST.PFU");  // the renamed program wrote its function list
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(tree(target), want) << "installed:" << listing(tree(target));
+    EXPECT_EQ(read_file(target + "EXE\\VKD5.EXE"), read_file(vkd5_exe));
+    EXPECT_EQ(text_lines(target + "INST.LST"), inst_lines(target, entries));
+
+    std::vector<record> records = records_of_success({target, entries, product});
+    const record renamed = file_record(target + "EXE\\qdxall.exe");
+    auto at = std::find(records.begin(), records.end(), renamed);
+    ASSERT_NE(at, records.end());
+    records.insert(at + 1, file_record(target + "EXE\\VKD5.EXE"));
+    const std::vector<record> shell = records_of_shell_steps(target);
+    records.insert(records.end(), shell.begin(), shell.end());
+    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    EXPECT_EQ(got, records) << "UNINST.LST:" << listing(got);
+    finish_with_enter();
+}
+
 // A disk list made by hand whose second entry would land beside the target, not in it.
 TEST_F(Installer, AnEntryOutsideTheTargetIsRefusedBeforeAnythingIsMade)
 {
