@@ -663,7 +663,7 @@ protected:
         return out;
     }
 
-    // The three lines the copy step shows for the entry it is at.
+    // The lines the copy step shows for the entry it is at; the fourth stays empty.
     static std::vector<std::string> entry_lines(const std::string& target, const entry& e, int disk)
     {
         return {"Instaluje se  : " + target + e.relative(), "Popis souboru : " + e.description,
