@@ -37,7 +37,7 @@ vel_wine_prefix() {
   export LANG=cs_CZ.UTF-8
   export WINEPREFIX="$build/wineprefix"
   export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+  export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "== Wine prefix"
     wineboot -i >/dev/null 2>&1 || true

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs a Windows test program with a fresh, empty folder as a Wine drive of its own, named to it
-# by VEL_TEST_DRIVE ("K:"), and removes both afterwards.
-# Usage: wine_drive.sh WORK_DIR PREFIX WINE_RUN PROGRAM [ARGS...]
+# Runs a test with a fresh, empty folder as a Wine drive of its own, named to it by
+# VEL_TEST_DRIVE ("K:", for the Windows side) and VEL_TEST_DRIVE_DIR (the host folder), and
+# removes both afterwards. The command is a Windows program under the Wine runner, or a script.
+# Usage: wine_drive.sh WORK_DIR PREFIX COMMAND [ARGS...]
 set -u
-work=$1 prefix=$2 wine_run=$3
-shift 3
+work=$1 prefix=$2
+shift 2
 mkdir -p "$work"
 dir=$(mktemp -d "$work/drive.XXXXXX")
 link=""
@@ -23,4 +24,4 @@ for letter in k l m n o p; do
   fi
 done
 [ -n "$link" ] || { echo "wine_drive: no free drive letter in $prefix" >&2; exit 1; }
-VEL_TEST_DRIVE="${letter^^}:" "$wine_run" "$prefix" "$@"
+VEL_TEST_DRIVE="${letter^^}:" VEL_TEST_DRIVE_DIR="$dir" "$@"

@@ -1,7 +1,8 @@
 // Installs the sample for ./run when nobody watches: starts the installer, types the target, clears
-// the desktop check box, presses "&Start instalace", answers every question with yes, inserts
+// the desktop check box (unless asked for the icons), presses "&Start instalace", answers every question with yes, inserts
 // diskettes when asked, and keeps a picture of the window at the end.
-// Usage: velsetup_driver PROGRAM TARGET SCREENS_DIR PICTURE [MEDIA_DIR DRIVE_DIR]
+// Usage: velsetup_driver [--icons] PROGRAM TARGET SCREENS_DIR PICTURE [MEDIA_DIR DRIVE_DIR]
+// --icons keeps the desktop icon and the quick-launch icon as the window offers them checked.
 // With MEDIA_DIR (holding DISK1, DISK2, ...) a diskette is "inserted" by putting its files into
 // DRIVE_DIR, the folder the installer reads from. Exit status 0 when the installation succeeded.
 #include <windows.h>
@@ -69,7 +70,7 @@ void insert(const std::string& media, const std::string& drive, int n)
     say("   (vložena disketa DISK" + std::to_string(n) + ")");
 }
 
-int drive_installation(int argc, char** argv)
+int drive_installation(int argc, char** argv, bool icons)
 {
     const std::string program = argv[1], target = argv[2], screens = argv[3], picture = argv[4];
     const std::string media = argc == 7 ? argv[5] : "", drive = argc == 7 ? argv[6] : "";
@@ -81,8 +82,8 @@ int drive_installation(int argc, char** argv)
     main.set_text(id_target, target);
     main.press(key::tab);
     uidriver::wait_until([&] { return main.focused_id() != id_target; }, "the focus out of the target field");
-    if (main.checked(id_desktop)) main.click(id_desktop);
-    uidriver::wait_until([&] { return !main.checked(id_desktop); }, "the desktop check box cleared");
+    if (main.checked(id_desktop) != icons) main.click(id_desktop);
+    uidriver::wait_until([&] { return main.checked(id_desktop) == icons; }, "the desktop check box set");
     say("Zdrojová cesta: " + main.text(id_source));
     say("Cílová cesta:   " + main.text(id_target));
     main.click(id_start);
@@ -130,12 +131,18 @@ int drive_installation(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const bool icons = argc > 1 && std::string(argv[1]) == "--icons";
+    if (icons) {
+        --argc;
+        ++argv;
+    }
     if (argc != 5 && argc != 7) {
-        std::fputs("usage: velsetup_driver PROGRAM TARGET SCREENS_DIR PICTURE [MEDIA_DIR DRIVE_DIR]\n", stderr);
+        std::fputs("usage: velsetup_driver [--icons] PROGRAM TARGET SCREENS_DIR PICTURE [MEDIA_DIR DRIVE_DIR]\n",
+                   stderr);
         return 2;
     }
     try {
-        return drive_installation(argc, argv);
+        return drive_installation(argc, argv, icons);
     } catch (const std::exception& e) {
         say(std::string("velsetup_driver: ") + e.what());
         return 2;

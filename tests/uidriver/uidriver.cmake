@@ -23,7 +23,8 @@ function(vel_ui_test name)
   elseif(ARG_DRIVE)
     add_test(NAME win.${name}
       COMMAND "${CMAKE_SOURCE_DIR}/tests/wine_drive.sh" "${CMAKE_CURRENT_BINARY_DIR}/drives"
-              "${VEL_WINEPREFIX}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" $<TARGET_FILE:${name}>)
+              "${VEL_WINEPREFIX}" "${CMAKE_SOURCE_DIR}/cmake/wine-run" "${VEL_WINEPREFIX}"
+              $<TARGET_FILE:${name}>)
   else()
     add_test(NAME win.${name} COMMAND ${name})
   endif()
