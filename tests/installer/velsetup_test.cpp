@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -538,6 +539,75 @@ std::string listing(const std::vector<T>& items)
     return out.str();
 }
 
+// A text value of the registry, empty when missing.
+std::string registry_text(HKEY root, const char* key, const char* value)
+{
+    char data[1024] = "";
+    DWORD size = sizeof data - 1;
+    HKEY opened;
+    if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return "";
+    if (RegQueryValueExA(opened, value, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS)
+        data[0] = '\0';
+    RegCloseKey(opened);
+    return from_cp1250(data);
+}
+
+// The Windows version Wine reports to programs started while the guard lives.
+class wine_version {
+public:
+    explicit wine_version(const char* version)
+    {
+        had_ = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
+        if (!had_) throw uidriver::failure("no key HKCU\\Software\\Wine");
+        old_ = registry_text(HKEY_CURRENT_USER, "Software\\Wine", "Version");
+        RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), strlen(version) + 1);
+    }
+    ~wine_version()
+    {
+        if (old_.empty())
+            RegDeleteValueA(key_, "Version");
+        else
+            RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()), old_.size() + 1);
+        RegCloseKey(key_);
+    }
+    wine_version(const wine_version&) = delete;
+    wine_version& operator=(const wine_version&) = delete;
+private:
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    std::string old_;
+};
+
+// The HTML Help runtime moved out of the system directory while the guard lives.
+class help_runtime_away {
+public:
+    help_runtime_away()
+    {
+        char system[MAX_PATH];
+        GetSystemDirectoryA(system, MAX_PATH);
+        path_ = std::string(system) + "\\hhctrl.ocx";
+        away_ = path_ + ".vel";
+        if (!MoveFileA(path_.c_str(), away_.c_str())) throw uidriver::failure("cannot move " + path_);
+    }
+    ~help_runtime_away() { MoveFileA(away_.c_str(), path_.c_str()); }
+    help_runtime_away(const help_runtime_away&) = delete;
+    help_runtime_away& operator=(const help_runtime_away&) = delete;
+    const std::string& runtime() const { return away_; }
+private:
+    std::string path_, away_;
+};
+
+// An environment variable of this process and the programs it starts while the guard lives.
+class environment_value {
+public:
+    environment_value(const char* name, const char* value) : name_(name) { SetEnvironmentVariableA(name, value); }
+    ~environment_value() { SetEnvironmentVariableA(name_, nullptr); }
+    environment_value(const environment_value&) = delete;
+    environment_value& operator=(const environment_value&) = delete;
+private:
+    const char* name_;
+};
+
 // --- the installer as the user drives it ---
 
 class Installer : public ::testing::Test {
@@ -560,9 +630,9 @@ protected:
 
     // Starts the installer; it opens with the desktop check box cleared, so that no test writes
     // into the profile's real desktop folder.
-    void start(const std::vector<std::string>& args = {})
+    void start(const std::vector<std::string>& args = {}, const std::string& installer = velsetup_exe)
     {
-        program = std::make_unique<app>(velsetup_exe, args);
+        program = std::make_unique<app>(installer, args);
         main = program->wait_window(main_title, "UNI_MAIN_WINDOW");
         expect_focus(id_source);
         quick_launch_offered = main.enabled(id_quick_launch);
@@ -1321,6 +1391,165 @@ TEST_F(Installer, PathFieldsKeepDrivePathsEndingInABackslash)
     main.click(id_end);
     EXPECT_EQ(program->wait_exit(), 0);
     expect_boxes({});
+}
+
+}  // namespace
+
+namespace {
+
+const std::string help_missing =
+    "Nebyla nalezena knihovna HHCTRL.OCX. Pro práci s nápovědou je třeba nainstalovat aplikaci HTML HELP "
+    "(Microsoft). Servisní balíček HHUPD.EXE lze získat zdarma na serverech firmy Microsoft nebo na našem serveru "
+    "www.velkad.cz ";
+const std::string help_question =
+    "Nebyla nalezena knihovna HHCTRL.OCX. Pro práci s nápovědou je třeba nainstalovat aplikaci HTML HELP "
+    "(Microsoft). Má se nyní spustit instalace tohoto servisního balíčku?";
+const std::string help_add =
+    "Do systému je třeba doinstalovat aplikaci HTML HELP (Microsoft). Servisní balíček HHUPD.EXE lze získat "
+    "zdarma na serverech firmy Microsoft nebo na našem serveru www.velkad.cz ";
+
+// Without the help runtime the user is told, or asked whether to run the update package the
+// installation brought; a library of that name beside the installer is never taken for it.
+TEST_F(Installer, MissingHelpRuntimeIsReportedOrItsPackageRun)
+{
+    struct help_case {
+        const char* name;
+        bool package;   // the installation holds hhlppack\hhupd.exe
+        int answer;     // to the question, when asked
+        bool planted;   // a copy of the runtime lies beside the installer
+    };
+    const help_case cases[] = {
+        {"no package", false, 0, false},
+        {"package declined", true, answer_no, false},
+        {"package run", true, answer_yes, false},
+        {"runtime beside the installer", false, 0, true},
+    };
+    help_runtime_away away;
+    for (const help_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_folder(media->target_drive);
+        const std::string target = target_root + "VKD5\\";
+        std::string installer = velsetup_exe;
+        if (c.planted) {
+            const std::string folder = target_root + "STAZENO";
+            make_dirs(folder);
+            installer = folder + "\\velsetup.exe";
+            ASSERT_TRUE(CopyFileW(wide(velsetup_exe).c_str(), wide(installer).c_str(), FALSE));
+            ASSERT_TRUE(CopyFileW(wide(away.runtime()).c_str(), wide(folder + "\\HHCTRL.OCX").c_str(), FALSE));
+        }
+        if (c.package) {
+            make_dirs(target + "hhlppack");
+            ASSERT_TRUE(CopyFileW(wide(host_path(VEL_STANDIN_HHUPD)).c_str(), wide(target + "hhlppack\\hhupd.exe").c_str(),
+                                  FALSE));
+        }
+        start({}, installer);
+        choose(media->plain + "\\", target);
+        main.click(id_start);
+        std::vector<box> boxes;
+        if (!c.package) {
+            answer(notice_title, help_missing, answer_ok);
+            boxes = {{notice_title, help_missing}};
+        } else {
+            answer(query_title, help_question, c.answer);
+            boxes = {{query_title, help_question}};
+            if (c.answer == answer_no) {
+                answer(notice_title, help_add, answer_ok);
+                boxes.push_back({notice_title, help_add});
+            }
+        }
+        expect_outcome(succeeded);
+        expect_boxes(boxes);
+        EXPECT_EQ(exists(target + "hhlppack\\HHUPD.RAN"), c.package && c.answer == answer_yes);
+        finish_with_enter();
+    }
+}
+
+// A main program that cannot write its function list is reported; the installation still
+// succeeds and the list names no PFU_LIST.PFU.
+TEST_F(Installer, FailedFunctionListIsReportedAndNotRecorded)
+{
+    environment_value failing("VKD5_STANDIN_EXIT", "1");
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    const char text[] = "Chyba při vytvoření seznamu konfiguračního seznamu funkcí";
+    answer(error_title, text, answer_ok);
+    expect_outcome(succeeded);
+    expect_boxes({{error_title, text}});
+    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), machine_record("SOFTWARE\\VKD"));
+    finish_with_enter();
+}
+
+// Windows 95 and 98 keep the Start menu per user; Win32s is refused as the window opens.
+TEST_F(Installer, StartMenuFolderFollowsTheWindowsFamily)
+{
+    const std::string programs =
+        registry_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "Programs");
+    ASSERT_FALSE(programs.empty());
+    const std::string folder = programs + "\\VELKAD";
+    for (const char* version : {"win95", "win98"}) {
+        SCOPED_TRACE(version);
+        empty_folder(media->target_drive);
+        wine_version reported(version);
+        start();
+        const std::string target = target_root + "VKD5\\";
+        choose(media->plain + "\\", target);
+        main.click(id_start);
+        expect_outcome(succeeded);
+        expect_boxes({});
+        for (const char* link : {"VELKAD.LNK", "Konfigurace VELKAD.LNK", "Odinstalace VELKAD.LNK"})
+            EXPECT_TRUE(exists(folder + "\\" + link)) << link;
+        const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+        EXPECT_NE(std::find(got.begin(), got.end(), dir_record(folder)), got.end()) << "UNINST.LST:" << listing(got);
+        finish_with_enter();
+        empty_folder(folder);
+        RemoveDirectoryW(wide(folder).c_str());
+    }
+
+    wine_version win32s("win31");
+    app refused(velsetup_exe);
+    const char text[] = "Nesprávná verze operačního systému Windows.\nSystém VELKAD vyžaduje minimálně Windows 95.";
+    window b = refused.expect_box(error_title, text);
+    b.click(answer_ok);
+    EXPECT_EQ(refused.wait_exit(), 0);
+}
+
+// The quick-launch option is offered only when the folder is there; a folder gone by the time
+// of the run gets the long message and nothing is made.
+TEST_F(Installer, QuickLaunchNeedsItsFolder)
+{
+    const std::string app_data =
+        registry_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
+    ASSERT_FALSE(app_data.empty());
+    const std::string explorer = app_data + "\\Microsoft\\Internet Explorer";
+    const std::string folder = explorer + "\\Quick Launch";
+    ASSERT_FALSE(exists(folder)) << "this profile was not expected to have " << folder;
+
+    start();
+    EXPECT_FALSE(main.enabled(id_quick_launch));
+    EXPECT_FALSE(main.checked(id_quick_launch));
+    main.click(id_end);
+    EXPECT_EQ(program->wait_exit(), 0);
+
+    make_dirs(folder);
+    start();
+    EXPECT_TRUE(main.enabled(id_quick_launch));
+    EXPECT_TRUE(main.checked(id_quick_launch));
+    RemoveDirectoryW(wide(folder).c_str());
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    const std::string text = "Nelze přejít do adresáře " + folder +
+                             "\nDo systémové lišty nelze doplnit ikonu,\nVáš systém Windows tuto funkci nepodporuje.";
+    answer(error_title, text, answer_ok);
+    expect_outcome(succeeded);
+    expect_boxes({{error_title, text}});
+    EXPECT_FALSE(exists(folder));
+    finish_with_enter();
+    RemoveDirectoryW(wide(explorer).c_str());
 }
 
 }  // namespace
