@@ -82,6 +82,20 @@ Section
 SectionEnd
 EOF
 makensis -V1 "$work/nsis/setup.nsi" >/dev/null
+# Many tiny files, where the work of each file shows alone: 2000 files of 1 KiB in the same folders.
+python3 - "$work/small" "$folders" <<'EOF_SMALL'
+import os, random, sys
+top, folders = sys.argv[1], int(sys.argv[2])
+rng = random.Random(5)
+for i in range(2000):
+    n = i % folders + 1
+    folder = os.path.join(top, "EXE" if n == 1 else "D%02d" % n)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "F%04d.TXT" % i), "wb") as f:
+        f.write(rng.randbytes(1024))
+EOF_SMALL
+"$native/tools/velmedia/velmedia" "$work/small" "$work/small_plain"
+"$native/tools/velmedia/velmedia" "$work/small" "$work/small_packed" --packed
 # One file of zeros, in a folder so that the packed install also moves it out of the target's root.
 mkdir -p "$work/zeros/EXE"
 head -c 1073741824 /dev/zero >"$work/zeros/EXE/ZEROS.BIN"
@@ -92,80 +106,109 @@ echo "sets: plain $(du -sm "$work/plain" | cut -f1) MiB, packed $(du -sm "$work/
 results=$work/results.txt
 : >"$results"
 
-# An installation must hold every file of its tree, byte for byte (it may add its own files).
-check_tree() {
-  local tree=$1 installed=$2 differences
-  differences=$(LC_ALL=C diff -rq "$tree" "$installed" | grep -v "^Only in $installed" || true)
+# Every file of the first folder must be in the second, byte for byte; the second may hold more
+# (the installer adds its own files), and names given after the folders may differ.
+check_same() {
+  local expected=$1 found=$2 differences
+  shift 2
+  differences=$(LC_ALL=C diff -rq "$expected" "$found" | grep -v "^Only in $found" || true)
+  for name in "$@"; do differences=$(echo "$differences" | grep -vF "/$name and " || true); done
   if [ -n "$differences" ]; then
-    echo "install_bench: $installed differs from $tree:" >&2
+    echo "install_bench: $found differs from $expected:" >&2
     echo "$differences" | head >&2
     exit 1
   fi
 }
 
-# One timed run into a fresh folder: NAME TREE-TO-CHECK INSTALLED-DIR COMMAND...
-run() {
-  local name=$1 tree=$2 installed=$3 out
-  shift 3
+# One timed run into a fresh folder on the drive: NAME COMMAND...; what it made is then checked.
+timed() {
+  local name=$1 out
+  shift
   rm -rf "$work/drive" && mkdir "$work/drive"
   out=$(wine "$runner" "$@") || { echo "install_bench: $name failed" >&2; exit 1; }
   out=${out//$'\r'/}  # the Windows console's line ends
-  [ -z "$tree" ] || check_tree "$tree" "$work/drive/$installed"
   echo "  $name $out load=$(load | cut -d' ' -f1)" | tee -a "$results"
 }
 
+plain_source="$(winpath "$work/plain")\\"
+packed_source="$(winpath "$work/packed")\\"
+zeros_source="$(winpath "$work/zeros_packed")\\"
 for r in $(seq "$rounds"); do
   echo "round $r of $rounds (load $(load))"
-  run copy "" "" copy "$(winpath "$work/plain")" "$drive\\out"
-  run inflate "" "" inflate "$(winpath "$work/packed")" "$drive\\out"
-  run setup_plain "$work/tree" VKD5 setup "$(winpath "$setup_exe")" "$(winpath "$work/plain")\\" "$drive\\VKD5\\"
-  run setup_packed "$work/tree" VKD5 setup "$(winpath "$setup_exe")" "$(winpath "$work/packed")\\" "$drive\\VKD5\\"
-  run nsis "$work/tree" nsis run "$(winpath "$work/nsis/setup.exe")" /S "/D=$drive\\nsis"
-  run zeros_inflate "" "" inflate "$(winpath "$work/zeros_packed")" "$drive\\out"
-  run zeros_setup "$work/zeros" VKD5 setup "$(winpath "$setup_exe")" "$(winpath "$work/zeros_packed")\\" "$drive\\VKD5\\"
+  timed copy copy "$(winpath "$work/plain")" "$drive\\out"
+  check_same "$work/plain" "$work/drive/out"
+  timed inflate inflate "$(winpath "$work/packed")" "$drive\\out"
+  check_same "$work/plain" "$work/drive/out" DISKLIST.LST  # its header says packed
+  timed setup_plain setup "$(winpath "$setup_exe")" "$plain_source" "$drive\\VKD5\\"
+  check_same "$work/tree" "$work/drive/VKD5"
+  timed setup_packed setup "$(winpath "$setup_exe")" "$packed_source" "$drive\\VKD5\\"
+  check_same "$work/tree" "$work/drive/VKD5"
+  timed nsis run "$(winpath "$work/nsis/setup.exe")" /S "/D=$drive\\nsis"
+  check_same "$work/tree" "$work/drive/nsis"
+  timed zeros_inflate inflate "$(winpath "$work/zeros_packed")" "$drive\\out"
+  cmp "$work/zeros/EXE/ZEROS.BIN" "$work/drive/out/00001.VK\$"
+  timed zeros_setup setup "$(winpath "$setup_exe")" "$zeros_source" "$drive\\VKD5\\"
+  check_same "$work/zeros" "$work/drive/VKD5"
+  timed small_copy copy "$(winpath "$work/small_plain")" "$drive\\out"
+  check_same "$work/small_plain" "$work/drive/out"
+  timed small_inflate inflate "$(winpath "$work/small_packed")" "$drive\\out"
+  check_same "$work/small_plain" "$work/drive/out" DISKLIST.LST
+  timed small_setup_plain setup "$(winpath "$setup_exe")" "$(winpath "$work/small_plain")\\" "$drive\\VKD5\\"
+  check_same "$work/small" "$work/drive/VKD5"
+  timed small_setup_packed setup "$(winpath "$setup_exe")" "$(winpath "$work/small_packed")\\" "$drive\\VKD5\\"
+  check_same "$work/small" "$work/drive/VKD5"
 done
 rm -rf "$work/drive"
 echo "load at end: $(load)"
 
-python3 - "$results" "$rounds" "$(du -sb "$work/tree" | cut -f1)" <<'EOF'
-import re, statistics, sys
-path, rounds, tree_bytes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+tree_files=$(find "$work/tree" -type f | wc -l)
+tree_bytes=$(find "$work/tree" -type f -printf '%s\n' | awk '{ s += $1 } END { print s }')
+python3 - "$results" "$rounds" "$tree_files" "$tree_bytes" <<'EOF'
+import statistics, sys
+path, rounds, tree_files, tree_bytes = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 runs = {}
 for line in open(path):
     name, *fields = line.split()
     runs.setdefault(name, []).append(dict(f.split("=") for f in fields))
 def med(name, key="seconds"):
     return statistics.median(float(r[key]) for r in runs[name])
+# The installed bytes and files of each run, the bar it is held to and the target ratio.
 rows = [
-    ("copy", "plain copy loop (plain set)", tree_bytes, None, None),
-    ("setup_plain", "velsetup, plain set", tree_bytes, "copy", 1.25),
-    ("inflate", "inflate loop (packed set)", tree_bytes, None, None),
-    ("setup_packed", "velsetup, packed set", tree_bytes, "inflate", 1.5),
-    ("nsis", "NSIS zlib, silent", tree_bytes, None, None),
-    ("zeros_inflate", "inflate loop, 1 GiB zeros", 1 << 30, None, None),
-    ("zeros_setup", "velsetup, 1 GiB zeros packed", 1 << 30, "zeros_inflate", 1.5),
+    ("copy", "plain copy loop (plain set)", tree_bytes, tree_files, None, None),
+    ("setup_plain", "velsetup, plain set", tree_bytes, tree_files, "copy", 1.25),
+    ("inflate", "inflate loop (packed set)", tree_bytes, tree_files, None, None),
+    ("setup_packed", "velsetup, packed set", tree_bytes, tree_files, "inflate", 1.5),
+    ("nsis", "NSIS zlib, silent", tree_bytes, tree_files, None, None),
+    ("zeros_inflate", "inflate loop, 1 GiB zeros", 1 << 30, 1, None, None),
+    ("zeros_setup", "velsetup, 1 GiB zeros packed", 1 << 30, 1, "zeros_inflate", 1.5),
+    ("small_copy", "copy loop, 2000 x 1 KiB", 2000 << 10, 2000, None, None),
+    ("small_setup_plain", "velsetup, 2000 x 1 KiB plain", 2000 << 10, 2000, "small_copy", 1.25),
+    ("small_inflate", "inflate loop, 2000 x 1 KiB", 2000 << 10, 2000, None, None),
+    ("small_setup_packed", "velsetup, 2000 x 1 KiB packed", 2000 << 10, 2000, "small_inflate", 1.5),
 ]
-head = "%-30s" % "run" + "".join("%9s" % ("r%d s" % (i + 1)) for i in range(rounds))
+head = "%-30s" % "run" + "".join("%8s" % ("r%d s" % (i + 1)) for i in range(rounds))
 print()
-print(head + "%9s %8s %9s %8s %9s" % ("median", "MiB/s", "ratio", "target", "peak MiB"))
-for key, label, size, bar, target in rows:
+print("%d files, %.1f MiB in the tree; medians of %d rounds; ratio: median to the bar's median" %
+      (tree_files, tree_bytes / 2**20, rounds))
+print(head + "%8s %8s %8s %7s %12s %8s" % ("median", "MiB/s", "ms/file", "ratio", "target", "peak MiB"))
+for key, label, size, files, bar, target in rows:
     times = [float(r["seconds"]) for r in runs[key]]
     m = med(key)
-    line = "%-30s" % label + "".join("%9.2f" % t for t in times) + "%9.2f %8.1f" % (m, size / m / 2**20)
+    line = "%-30s" % label + "".join("%8.2f" % t for t in times)
+    line += "%8.2f %8.1f %8.3f" % (m, size / m / 2**20, m * 1000 / files)
     if bar:
         ratio = m / med(bar)
-        line += " %9s %8s" % ("%.2fx" % ratio, "<=%.2fx %s" % (target, "ok" if ratio <= target else "MISS"))
+        line += " %6.2fx %12s" % (ratio, "<=%.2fx %s" % (target, "ok" if ratio <= target else "MISS"))
     else:
-        line += " %9s %8s" % ("", "")
+        line += " %7s %12s" % ("", "")
     if "peak_mib" in runs[key][0]:
-        peak = max(float(r["peak_mib"]) for r in runs[key])
-        line += " %9.1f" % peak
+        line += " %8.1f" % max(float(r["peak_mib"]) for r in runs[key])
     print(line)
 print()
 for key in ("setup_plain", "setup_packed"):
     ratio = med(key) / med("nsis")
     print("%-30s %.2fx the NSIS install (target < 1: %s)" % (key, ratio, "ok" if ratio < 1 else "MISS"))
-peak = max(float(r["peak_mib"]) for k in ("setup_plain", "setup_packed", "zeros_setup") for r in runs[k])
+peak = max(float(r["peak_mib"]) for k in runs for r in runs[k] if "peak_mib" in r)
 print("%-30s %.1f MiB (target < 64: %s)" % ("velsetup peak working set", peak, "ok" if peak < 64 else "MISS"))
 loads = [float(r["load"]) for v in runs.values() for r in v]
 print("load (1 min) after the runs: %.2f to %.2f" % (min(loads), max(loads)))

@@ -57,8 +57,12 @@ bool is_medium_file(const fs::path& p)
 int run_loop(const char* set, const char* out, bool inflate)
 {
     std::vector<fs::path> files;
+    long long bytes_in = 0;
     for (const auto& e : fs::recursive_directory_iterator(set))
-        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), set));
+        if (e.is_regular_file()) {
+            files.push_back(fs::relative(e.path(), set));
+            bytes_in += static_cast<long long>(e.file_size());
+        }
     if (fs::exists(out)) {
         std::fprintf(stderr, "install_wine: %s exists; the loop writes into a fresh folder\n", out);
         return 1;
@@ -66,10 +70,15 @@ int run_loop(const char* set, const char* out, bool inflate)
     const auto start = clock_type::now();
     std::error_code ec;
     fs::create_directories(out, ec);
-    long long bytes = 0;
+    // Each folder is made once: a Windows file-system call costs a server round trip under Wine,
+    // and the bar should not pay for calls the work does not need.
+    fs::path made;
     for (const fs::path& rel : files) {
         const fs::path to = fs::path(out) / rel;
-        if (rel.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+        if (rel.has_parent_path() && rel.parent_path() != made) {
+            fs::create_directories(to.parent_path(), ec);
+            made = rel.parent_path();
+        }
         const std::string from = (fs::path(set) / rel).string();
         const bool ok = inflate && is_medium_file(rel) ? plain_inflate(from, to.string())
                                                        : plain_copy(from, to.string());
@@ -77,10 +86,9 @@ int run_loop(const char* set, const char* out, bool inflate)
             std::fprintf(stderr, "install_wine: failed: %s -> %s\n", from.c_str(), to.string().c_str());
             return 1;
         }
-        bytes += static_cast<long long>(fs::file_size(to, ec));
     }
     const double seconds = since(start);
-    std::printf("seconds=%.3f files=%zu bytes_out=%lld\n", seconds, files.size(), bytes);
+    std::printf("seconds=%.3f files=%zu bytes_in=%lld\n", seconds, files.size(), bytes_in);
     return 0;
 }
 
