@@ -188,16 +188,17 @@ rows = [
 ]
 head = "%-30s" % "run" + "".join("%8s" % ("r%d s" % (i + 1)) for i in range(rounds))
 print()
-print("%d files, %.1f MiB in the tree; medians of %d rounds; ratio: median to the bar's median" %
+print("%d files, %.1f MiB in the tree; medians of %d rounds; ratio: median of each round's ratio to its bar" %
       (tree_files, tree_bytes / 2**20, rounds))
 print(head + "%8s %8s %8s %7s %12s %8s" % ("median", "MiB/s", "ms/file", "ratio", "target", "peak MiB"))
 for key, label, size, files, bar, target in rows:
     times = [float(r["seconds"]) for r in runs[key]]
     m = med(key)
     line = "%-30s" % label + "".join("%8.2f" % t for t in times)
-    line += "%8.2f %8.1f %8.3f" % (m, size / m / 2**20, m * 1000 / files)
+    line += "%8.2f %8.1f %8s" % (m, size / m / 2**20, "%.3f" % (m * 1000 / files) if files > 1 else "")
     if bar:
-        ratio = m / med(bar)
+        # A run and its bar ran in the same round, under much the same load.
+        ratio = statistics.median(float(a["seconds"]) / float(b["seconds"]) for a, b in zip(runs[key], runs[bar]))
         line += " %6.2fx %12s" % (ratio, "<=%.2fx %s" % (target, "ok" if ratio <= target else "MISS"))
     else:
         line += " %7s %12s" % ("", "")
@@ -206,7 +207,7 @@ for key, label, size, files, bar, target in rows:
     print(line)
 print()
 for key in ("setup_plain", "setup_packed"):
-    ratio = med(key) / med("nsis")
+    ratio = statistics.median(float(a["seconds"]) / float(b["seconds"]) for a, b in zip(runs[key], runs["nsis"]))
     print("%-30s %.2fx the NSIS install (target < 1: %s)" % (key, ratio, "ok" if ratio < 1 else "MISS"))
 peak = max(float(r["peak_mib"]) for k in runs for r in runs[k] if "peak_mib" in r)
 print("%-30s %.1f MiB (target < 64: %s)" % ("velsetup peak working set", peak, "ok" if peak < 64 else "MISS"))
