@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installer timed under Wine against the bars it is held to: the plain copy loop for a plain
 # set, zlib's streaming inflate loop for a packed set, and an NSIS installer of the same payload;
-# then its peak memory on a packed set of one 1 GiB file of zeros. Prints a table of the rounds
-# and their medians, with the machine's load, and removes its data at the end.
+# then its peak memory on a packed set of one 1 GiB file of zeros, and 2000 files of 1 KiB, where
+# the work done for each file shows apart from the bytes. Every run's output is compared with its
+# source. Prints a table of the rounds and their medians, with the machine's load, and removes its
+# data at the end.
 #
 #   bench/install_bench.sh [ROUNDS]       (default 3)
 #
@@ -65,7 +67,7 @@ drive=${letter^^}:
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 echo "load at start: $(load) ($(nproc) cores); set of $mb MB in $folders folders in $work; drive $drive"
 
-# The payload, its two sets and the NSIS installer of it.
+# The payload, its two sets and the NSIS installer of it (zlib, not solid: each file a stream).
 "$native/bench/make_tree" "$work/tree" "$mb" "$folders"
 "$native/tools/velmedia/velmedia" "$work/tree" "$work/plain"
 "$native/tools/velmedia/velmedia" "$work/tree" "$work/packed" --packed
