@@ -77,20 +77,37 @@ void binary_bytes(std::mt19937& rng, std::vector<unsigned char>& buf, size_t n)
 enum class kind { text, binary, random };
 
 // The plain file and its level-9 zlib stream, written piece by piece so memory stays small.
-bool make_file(const media_set& set, const std::string& name, kind k, long long size, std::mt19937& rng)
+void kind_bytes(kind k, std::mt19937& rng, std::vector<unsigned char>& buf, size_t n)
 {
-    file_ptr plain(std::fopen((set.dir + "/plain/" + name).c_str(), "wb"));
-    file_ptr packed(std::fopen((set.dir + "/packed/" + name).c_str(), "wb"));
-    if (!plain || !packed) return false;
+    if (k == kind::text) text_bytes(rng, buf, n);
+    else if (k == kind::binary) binary_bytes(rng, buf, n);
+    else random_bytes(rng, buf, n);
+}
+
+// Without packed_name only the plain file is written.
+bool make_file(const std::string& plain_name, const std::string& packed_name, kind k, long long size,
+               std::mt19937& rng)
+{
+    file_ptr plain(std::fopen(plain_name.c_str(), "wb"));
+    file_ptr packed(packed_name.empty() ? nullptr : std::fopen(packed_name.c_str(), "wb"));
+    if (!plain || (!packed && !packed_name.empty())) return false;
+    if (!packed) {
+        std::vector<unsigned char> buf;
+        for (long long left = size; left > 0;) {
+            const size_t n = static_cast<size_t>(std::min<long long>(left, piece));
+            kind_bytes(k, rng, buf, n);
+            left -= static_cast<long long>(n);
+            if (std::fwrite(buf.data(), 1, n, plain.get()) != n) return false;
+        }
+        return std::fclose(plain.release()) == 0;
+    }
     z_stream z{};
     if (deflateInit(&z, 9) != Z_OK) return false;
     std::vector<unsigned char> buf, out(piece);
     bool ok = true;
     for (long long left = size; ok;) {
         const size_t n = static_cast<size_t>(std::min<long long>(left, piece));
-        if (k == kind::text) text_bytes(rng, buf, n);
-        else if (k == kind::binary) binary_bytes(rng, buf, n);
-        else random_bytes(rng, buf, n);
+        kind_bytes(k, rng, buf, n);
         left -= static_cast<long long>(n);
         ok = std::fwrite(buf.data(), 1, n, plain.get()) == n;
         z.next_in = buf.data();
@@ -134,15 +151,13 @@ bool ours_unpack(const std::string& from, const std::string& to)
     return false;
 }
 
-}  // namespace
+using plan_list = std::vector<std::pair<std::string, std::pair<kind, long long>>>;
 
-bool media_set_prepare(const std::string& dir, int total_mb, media_set* set)
+plan_list make_plan(int total_mb)
 {
-    set->dir = dir;
-    set->names.clear();
     // Sizes drawn from the seed; the same list whether the files are made now or were before.
     std::mt19937 sizes(20240611);
-    std::vector<std::pair<std::string, std::pair<kind, long long>>> plan;
+    plan_list plan;
     plan.push_back({"BIG.TXT", {kind::text, 50 * mb}});
     plan.push_back({"BIG.RND", {kind::random, 50 * mb}});
     const long long rest = std::max(10LL, static_cast<long long>(total_mb) - 100) * mb;
@@ -159,6 +174,16 @@ bool media_set_prepare(const std::string& dir, int total_mb, media_set* set)
         plan.push_back({"B" + std::to_string(i) + ".BIN", {kind::binary, n}});
         medium += n;
     }
+    return plan;
+}
+
+}  // namespace
+
+bool media_set_prepare(const std::string& dir, int total_mb, media_set* set)
+{
+    set->dir = dir;
+    set->names.clear();
+    const plan_list plan = make_plan(total_mb);
     for (const auto& p : plan) set->names.push_back(p.first);
 
     const std::string stamp = dir + "/complete-" + std::to_string(total_mb);
@@ -169,7 +194,8 @@ bool media_set_prepare(const std::string& dir, int total_mb, media_set* set)
         fs::create_directories(dir + "/packed", ec);
         std::mt19937 rng(7);
         for (const auto& p : plan)
-            if (!make_file(*set, p.first, p.second.first, p.second.second, rng)) return false;
+            if (!make_file(dir + "/plain/" + p.first, dir + "/packed/" + p.first, p.second.first, p.second.second, rng))
+                return false;
         file_ptr(std::fopen(stamp.c_str(), "wb"));
     }
     fs::create_directories(dir + "/out", ec);
@@ -178,6 +204,27 @@ bool media_set_prepare(const std::string& dir, int total_mb, media_set* set)
         set->plain_bytes += static_cast<long long>(fs::file_size(set->plain(i), ec));
         set->packed_bytes += static_cast<long long>(fs::file_size(set->packed(i), ec));
         if (ec) return false;
+    }
+    return true;
+}
+
+bool media_tree_make(const std::string& dir, int total_mb, int folders, int* files, long long* bytes)
+{
+    const plan_list plan = make_plan(total_mb);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::mt19937 rng(7);
+    *files = 0;
+    *bytes = 0;
+    for (size_t i = 0; i < plan.size(); ++i) {
+        char folder[16];
+        const int n = static_cast<int>(i % folders) + 1;
+        std::snprintf(folder, sizeof folder, n == 1 ? "EXE" : "D%02d", n);
+        fs::create_directories(dir + "/" + folder, ec);
+        const auto& p = plan[i];
+        if (!make_file(dir + "/" + folder + "/" + p.first, "", p.second.first, p.second.second, rng)) return false;
+        ++*files;
+        *bytes += p.second.second;
     }
     return true;
 }

@@ -23,6 +23,12 @@ struct media_set {
 // packed files are zlib streams at level 9, deflated in chunks. False when a file cannot be made.
 bool media_set_prepare(const std::string& dir, int total_mb, media_set* set);
 
+// An installation tree for the installer's benchmark: the same kinds of files and sizes as the
+// set above (plain only), dealt round the folders EXE, D02, D03, ... so that every folder gets
+// small and big files (the installer writes its configuration into EXE); names stay within the
+// disk list's 16 characters. Counts what it made.
+bool media_tree_make(const std::string& dir, int total_mb, int folders, int* files, long long* bytes);
+
 // The loops that set the bar: stdio with the copy's buffer size, and zlib's streaming inflate
 // (zpipe's loop with the unpacker's chunk size). Both return false on any failure.
 bool plain_copy(const std::string& from, const std::string& to);
