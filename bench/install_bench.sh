@@ -8,7 +8,7 @@
 #
 #   bench/install_bench.sh [ROUNDS]       (default 3)
 #
-# Needs the Windows build (targets velsetup and install_wine) and the native one (make_tree and
+# Needs the Windows build (targets velsetup, install_wine, standin_vkd5, standin_config, velremov) and the native one (make_tree and
 # velmedia), makensis (Debian's nsis) and a Wine prefix with the installer's code page.
 # Environment: VEL_WIN_BUILD (build/w), VEL_NATIVE_BUILD (build/n), WINEPREFIX (build/wineprefix),
 # VEL_BENCH_DIR (/dev/shm/vel_install_bench: source, sets and targets all on one file system),
@@ -23,12 +23,13 @@ work=${VEL_BENCH_DIR:-/dev/shm/vel_install_bench}
 mb=${VEL_BENCH_MB:-300}
 folders=${VEL_BENCH_FOLDERS:-20}
 export WINEPREFIX=${WINEPREFIX:-$root/build/wineprefix}
-export LANG=cs_CZ.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d"
+export LANG=cs_CZ.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=d;mshtml=d;winemenubuilder.exe=d"
 
 setup_exe=$win/menu/velsetup.exe
 runner=$win/bench/install_wine.exe
-for f in "$setup_exe" "$runner" "$native/bench/make_tree" "$native/tools/velmedia/velmedia"; do
-  [ -x "$f" ] || { echo "install_bench: $f is missing (build velsetup and install_wine in $win, make_tree and velmedia in $native)" >&2; exit 2; }
+for f in "$setup_exe" "$runner" "$native/bench/make_tree" "$native/tools/velmedia/velmedia" \
+  "$win/tests/standins/VKD5.EXE" "$win/tests/standins/CONFIG.EXE" "$win/uninst/VELREMOV.EXE"; do
+  [ -x "$f" ] || { echo "install_bench: $f is missing (build velsetup, install_wine, standin_vkd5, standin_config and velremov in $win, make_tree and velmedia in $native)" >&2; exit 2; }
 done
 command -v makensis >/dev/null || { echo "install_bench: makensis is missing (apt-get install nsis)" >&2; exit 2; }
 [ -f "$WINEPREFIX/system.reg" ] || { echo "install_bench: no Wine prefix at $WINEPREFIX" >&2; exit 2; }
@@ -69,6 +70,11 @@ echo "load at start: $(load) ($(nproc) cores); set of $mb MB in $folders folders
 
 # The payload, its two sets and the NSIS installer of it (zlib, not solid: each file a stream).
 "$native/bench/make_tree" "$work/tree" "$mb" "$folders"
+# Every installation brings the suite's programs (stand-ins here), which the steps after the copy
+# look for and start.
+with_programs() { mkdir -p "$1/EXE" && cp "${programs[@]}" "$1/EXE/"; }
+programs=("$win/tests/standins/VKD5.EXE" "$win/tests/standins/CONFIG.EXE" "$win/uninst/VELREMOV.EXE")
+with_programs "$work/tree"
 "$native/tools/velmedia/velmedia" "$work/tree" "$work/plain"
 "$native/tools/velmedia/velmedia" "$work/tree" "$work/packed" --packed
 mkdir -p "$work/nsis"
@@ -96,11 +102,13 @@ for i in range(2000):
     with open(os.path.join(folder, "F%04d.TXT" % i), "wb") as f:
         f.write(rng.randbytes(1024))
 EOF_SMALL
+with_programs "$work/small"
 "$native/tools/velmedia/velmedia" "$work/small" "$work/small_plain"
 "$native/tools/velmedia/velmedia" "$work/small" "$work/small_packed" --packed
 # One file of zeros, in a folder so that the packed install also moves it out of the target's root.
 mkdir -p "$work/zeros/EXE"
 head -c 1073741824 /dev/zero >"$work/zeros/EXE/ZEROS.BIN"
+with_programs "$work/zeros"
 "$native/tools/velmedia/velmedia" "$work/zeros" "$work/zeros_packed" --packed
 echo "sets: plain $(du -sm "$work/plain" | cut -f1) MiB, packed $(du -sm "$work/packed" | cut -f1) MiB," \
   "NSIS installer $(du -sm "$work/nsis/setup.exe" | cut -f1) MiB, zeros packed $(du -sk "$work/zeros_packed" | cut -f1) KiB"
@@ -148,7 +156,8 @@ for r in $(seq "$rounds"); do
   timed nsis run "$(winpath "$work/nsis/setup.exe")" /S "/D=$drive\\nsis"
   check_same "$work/tree" "$work/drive/nsis"
   timed zeros_inflate inflate "$(winpath "$work/zeros_packed")" "$drive\\out"
-  cmp "$work/zeros/EXE/ZEROS.BIN" "$work/drive/out/00001.VK\$"
+  # The largest file the loop unpacked is the one of zeros; the programs beside it are small.
+  cmp "$work/zeros/EXE/ZEROS.BIN" "$(ls -S "$work/drive/out"/* | head -n 1)"
   timed zeros_setup setup "$(winpath "$setup_exe")" "$zeros_source" "$drive\\VKD5\\"
   check_same "$work/zeros" "$work/drive/VKD5"
   timed small_copy copy "$(winpath "$work/small_plain")" "$drive\\out"

@@ -36,6 +36,7 @@ const wchar_t failure_text[] = L"Instalace nebyla úspěšná";
 constexpr int source_field = 7;
 constexpr int target_field = 10;
 constexpr int start_button = 14;
+constexpr int desktop_box = 12;
 constexpr int status_line_id = 32000;  // its WM_GETTEXT answers the message field
 // A single big file is unpacked without a message pump in between: the status line answers late.
 constexpr UINT status_answer_ms = 600000;
@@ -154,6 +155,9 @@ int run_setup(const std::string& program, const std::string& source, const std::
     uidriver::window w = a.wait_window(main_title, main_class, milliseconds(60000));
     enter_path(w, source_field, source);
     enter_path(w, target_field, target);
+    // No shortcut on the profile's desktop, which Wine links to the host's home.
+    if (w.checked(desktop_box)) w.click(desktop_box);
+    uidriver::wait_until([&] { return !w.checked(desktop_box); }, "the desktop check box cleared");
     const HWND status = w.control(status_line_id);
     HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, a.pid());
     const double before = peak_mib(process);

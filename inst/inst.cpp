@@ -1,6 +1,8 @@
 // The install sequence: the run, its text lines and the abort query.
 #include "inst/inst.h"
 
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -130,6 +132,7 @@ int16_t inst_run(install_request* request)
     }
     inst.abort = 0;
     inst.abort_answer = -1;
+    inst.pumped = false;
     inst.request = request;
     inst.running = true;
     const int16_t result = run_steps(request);
@@ -146,7 +149,15 @@ bool inst_config_taken_over() { return inst.config_taken_over; }
 
 int16_t inst_poll_abort()
 {
-    message_pump();
+    // Each dispatch costs a round trip to the display for every window that waits to be
+    // painted; over many small files that is most of the run. A press is still seen within a
+    // few hundredths of a second, at the next poll point.
+    const DWORD now = GetTickCount();
+    if (!inst.pumped || now - inst.last_pump >= inst_pump_interval_ms) {
+        message_pump();
+        inst.pumped = true;
+        inst.last_pump = GetTickCount();
+    }
     if (!inst.abort) return 0;
     inst.abort_answer = ask_yes_no("Přerušit instalaci ?");
     if (inst.abort_answer) return 1;

@@ -13,9 +13,14 @@ struct inst_state {
     bool config_taken_over = false;    // never cleared in the life of the process
     file_handle* installed_list = nullptr;  // INST.LST while the copy step runs
     bool running = false;
-    uint64_t list_bytes = 0;           // sizes of all entries of the disk list, for the removal entry
+    uint64_t list_bytes = 0;
+    bool pumped = false;               // by a poll of this run
+    unsigned long last_pump = 0;       // tick count of that dispatch           // sizes of all entries of the disk list, for the removal entry
 };
 extern inst_state inst;
+
+// Least time between two dispatches of waiting messages by the abort polls.
+constexpr unsigned long inst_pump_interval_ms = 30;
 
 // The engine's module path in fault reports.
 constexpr char inst_module[] = "..\\inst\\inst";

@@ -1,4 +1,6 @@
 // The copy step: every disk-list entry copied or unpacked into its place, medium by medium.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -19,15 +21,20 @@ namespace {
 // Names under which the suite's main program may come; it is installed as VKD5.EXE.
 const char* const main_programs[] = {"QDXPRN.EXE", "QDXPP.EXE", "QDXALL.EXE", "QDXALLR.EXE"};
 
-// Entries and disk-list bytes done of all, shown in the status line's fields 1 and 2.
+// Entries and disk-list bytes done of all, shown in the status line's fields 1 and 2: at the
+// start, then at most every progress_interval_ms (each show repaints both fields at once), and
+// when the last entry is done.
+constexpr DWORD progress_interval_ms = 100;
 struct progress {
     long entries = 0;
     uint64_t bytes = 0;
     long entries_done = 0;
     uint64_t bytes_done = 0;
+    DWORD shown_at = 0;
 
-    void show() const
+    void show()
     {
+        shown_at = GetTickCount();
         char text[40];
         snprintf(text, sizeof text, "%ld/%ld", entries_done, entries);
         app_status_text(1, text);
@@ -39,7 +46,7 @@ struct progress {
     {
         ++entries_done;
         bytes_done += size;
-        show();
+        if (entries_done == entries || GetTickCount() - shown_at >= progress_interval_ms) show();
     }
 };
 
@@ -114,10 +121,15 @@ int16_t transfer_packed(const char* medium, const char* place, bool* installed)
     if (inst_poll_abort()) return 0;
     fe_delete(packed);
     if (strcmp(entry.directory, ".") != 0) {
-        if (!copy_with_status(root_file, place)) return 0;
+        // The unpacked file is moved into its directory on the same drive; copied only where
+        // a move cannot be made.
+        show_status_f("Kopíruje se %s -> %s ...", root_file, place);
+        if (!fe_rename(root_file, place)) {
+            if (!copy_with_status(root_file, place)) return 0;
+            fe_delete(root_file);
+        }
         ulist_file(place);
         show_status("");
-        fe_delete(root_file);
     }
     *installed = true;
     return 1;
@@ -168,11 +180,13 @@ int16_t inst_transfer_all()
             report_error_f("Chybná cílová cesta %s", request->target);
             return 0;
         }
-        if (!fe_exists(medium) && !ask_for_medium()) return 0;
         if (!fe_exists(medium)) {
-            if (!ask_yes_no_f("Soubor %s nenalezen, vynechat", medium)) return 0;
-            done.entry_done(entry.size);
-            continue;
+            if (!ask_for_medium()) return 0;
+            if (!fe_exists(medium)) {
+                if (!ask_yes_no_f("Soubor %s nenalezen, vynechat", medium)) return 0;
+                done.entry_done(entry.size);
+                continue;
+            }
         }
         if (inst_poll_abort()) return 0;
         bool installed = true;
