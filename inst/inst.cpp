@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/co.h"
 #include "common/fe.h"
 #include "common/report.h"
 #include "common/st.h"
@@ -210,6 +211,19 @@ void inst_report_outside(const ifl_entry& entry)
     report_error_f("Chybná položka seznamu %s: adresář \"%s\", soubor \"%s\" (zdroj \"%s\").\n"
                    "Soubor by ležel mimo cílový adresář.",
                    ifl_disk_list_name, entry.directory, entry.name, entry.medium_name);
+}
+
+void inst_program_path(char (&path)[path_max + 1], const char* program)
+{
+    st_copy(path, system_config_record.program_directory);
+    st_append(path, program);
+}
+
+void inst_target_folder(char (&folder)[path_max + 1])
+{
+    st_copy(folder, inst.request->target);
+    const int length = st_len(folder);
+    if (length > 0 && folder[length - 1] == '\\') folder[length - 1] = '\0';
 }
 
 int16_t inst_rewind_list()

@@ -36,6 +36,10 @@ constexpr char inst_cannot_mkdir[] = "Nelze vytvořit adresář %s na disku %s";
 void inst_record_target_levels();
 // Tells the user that the entry would put a file outside the target.
 void inst_report_outside(const ifl_entry& entry);
+// P, the installed programs' folder (the target followed by EXE\), followed by the program.
+void inst_program_path(char (&path)[path_max + 1], const char* program);
+// The target without its trailing backslash.
+void inst_target_folder(char (&folder)[path_max + 1]);
 // Rewinds the disk list of the target, reporting a list that cannot be read.
 int16_t inst_rewind_list();
 // The next entry, refused (reported, and 0 with *refused set) when it would leave the target.

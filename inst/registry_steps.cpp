@@ -29,27 +29,12 @@ void flush(HKEY root)
     if (RegFlushKey(root) != ERROR_SUCCESS) report_error(flush_failed);
 }
 
-// P followed by the program's name.
-void program_path(char (&path)[path_max + 1], const char* program)
-{
-    st_copy(path, system_config_record.program_directory);
-    st_append(path, program);
-}
-
 // The program in double quotes, so that a blank in its folder never names another program.
 void quoted_program(char (&text)[path_max + 3], const char* program)
 {
     char path[path_max + 1];
-    program_path(path, program);
+    inst_program_path(path, program);
     snprintf(text, sizeof text, "\"%s\"", path);
-}
-
-// The target without its trailing backslash.
-void target_folder(char (&folder)[path_max + 1])
-{
-    st_copy(folder, inst.request->target);
-    const int length = st_len(folder);
-    if (length > 0 && folder[length - 1] == '\\') folder[length - 1] = '\0';
 }
 
 struct file_type {
@@ -73,7 +58,7 @@ int16_t inst_register_app_path()
 {
     show_status("Aktualizace registru (registrace aplikace) ...");
     char program[path_max + 1];
-    program_path(program, "VKD5.EXE");
+    inst_program_path(program, "VKD5.EXE");
     // The App Paths key wants the program unquoted.
     if (!reg_set_default(HKEY_LOCAL_MACHINE, app_path_key, program)) report_error(save_failed);
     char path[path_max + 1];
@@ -100,8 +85,8 @@ int16_t inst_register_uninstall()
     // What the list of installed programs shows beside the name.
     char version[24], icon[path_max + 1], folder[path_max + 1];
     snprintf(version, sizeof version, "%d.%03d-%03d", product_major, product_minor, product_build);
-    program_path(icon, "VKD5.EXE");
-    target_folder(folder);
+    inst_program_path(icon, "VKD5.EXE");
+    inst_target_folder(folder);
     const DWORD kilobytes = static_cast<DWORD>((inst.list_bytes + 1023) / 1024);
     const bool written = reg_set_value(HKEY_LOCAL_MACHINE, uninstall_key, "DisplayVersion", version) &&
                          reg_set_value(HKEY_LOCAL_MACHINE, uninstall_key, "DisplayIcon", icon) &&
@@ -149,7 +134,7 @@ int16_t inst_register_file_types()
             switch (level) {
             case 0: {
                 char program[path_max + 1];
-                program_path(program, "VKD5.EXE");
+                inst_program_path(program, "VKD5.EXE");
                 snprintf(data, sizeof data, "%s,-%d", program, type.icon);
                 break;
             }

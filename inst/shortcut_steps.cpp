@@ -34,18 +34,11 @@ void description_of_main(char (&text)[120])
              product_minor, product_build);
 }
 
-// P followed by the program's name.
-void program_path(char (&path)[path_max + 1], const char* program)
-{
-    st_copy(path, system_config_record.program_directory);
-    st_append(path, program);
-}
-
 // The main program's shortcut in the current directory, folder, recorded.
 void main_shortcut(const char* folder)
 {
     char program[path_max + 1], description[120], work[path_max + 1], link[path_max + 1];
-    program_path(program, "VKD5.EXE");
+    inst_program_path(program, "VKD5.EXE");
     if (!fe_exists(program)) report_error(no_main_program);
     description_of_main(description);
     st_copy(work, inst.request->target);
@@ -98,9 +91,7 @@ int16_t inst_start_menu_shortcuts()
     st_append(navrhy, "Navrhy");
     st_copy(exe, inst.request->target);
     st_append(exe, "EXE");
-    st_copy(root_dir, inst.request->target);
-    const int length = st_len(root_dir);
-    if (length > 0 && root_dir[length - 1] == '\\') root_dir[length - 1] = '\0';
+    inst_target_folder(root_dir);
     struct row {
         const char* name;
         const char* program;
@@ -117,7 +108,7 @@ int16_t inst_start_menu_shortcuts()
     };
     for (const row& r : rows) {
         char program[path_max + 1], link[path_max + 1];
-        program_path(program, r.program);
+        inst_program_path(program, r.program);
         if (!fe_exists(program)) report_error(r.missing);
         make_shortcut(r.name, program, r.description, r.work);
         st_copy(link, folder);

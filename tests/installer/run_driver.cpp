@@ -7,6 +7,7 @@
 // DRIVE_DIR, the folder the installer reads from. Exit status 0 when the installation succeeded.
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,8 +91,15 @@ int drive_installation(int argc, char** argv, bool icons)
 
     size_t taken = 0;
     std::string shown_status;
+    // The installer waits for the programs it starts without a limit; the driver does not.
+    const auto give_up = std::chrono::steady_clock::now() + 300s;
     for (;;) {
         if (!setup.running()) throw uidriver::failure("the installer ended during the installation");
+        if (std::chrono::steady_clock::now() > give_up) {
+            std::string open;
+            for (window& w : setup.windows()) open += " '" + w.title() + "'";
+            throw uidriver::failure("no outcome after 300 s; windows:" + open);
+        }
         const std::string status = main.text(sbar_window_id);
         if (status != shown_status && !status.empty()) say("   " + status);
         shown_status = status;

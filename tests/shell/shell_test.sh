@@ -3,39 +3,33 @@
 # shortcuts with lnkinfo, the registry with Wine's reg export, the uninstall list with velinfo.
 # Installs the sample (with its stand-ins) twice into the same target with both icons, then
 # removes it with its own uninstaller and compares the profile and the registry with how they
-# were before. The profile's folders are redirected to the test's drive for the time of the test.
+# were before. The profile's folders are redirected to the test's drive, in a prefix of the
+# test's own: the build's registry with its own drives over the build prefix's C:, so that
+# nothing the test changes outlives it, however it ends.
 # Run through wine_drive.sh: VEL_TEST_DRIVE (K:) and VEL_TEST_DRIVE_DIR name the drive.
 # Usage: shell_test.sh WINE_RUN PREFIX WIN_BUILD SAMPLES EXPECTED_DIR
 set -u
-wine_run=$1 prefix=$2 win=$3 samples=$4 expected=$5
+wine_run=$1 shared=$2 win=$3 samples=$4 expected=$5
 drive=$VEL_TEST_DRIVE dir=$VEL_TEST_DRIVE_DIR
+prefix=$dir/.prefix
+mkdir -p "$prefix/dosdevices"
+cp "$shared/system.reg" "$shared/user.reg" "$shared/userdef.reg" "$shared/.update-timestamp" "$prefix/"
+ln -s "$shared/drive_c" "$prefix/drive_c"
+ln -s ../drive_c "$prefix/dosdevices/c:"
+ln -s / "$prefix/dosdevices/z:"
+ln -s "$dir" "$prefix/dosdevices/$(tr 'A-Z' 'a-z' <<<"${drive%:}"):"
+# Its wineserver ends with the test.
+trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 wine_() { "$wine_run" "$prefix" "$@"; }
 
 # Wine's shell writes "Shell Folders" anew from "User Shell Folders": both are redirected.
 explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'
-# The values the test changes, put back on every way out.
-saved=()
-save_value() {  # key value
-  local data type
-  data=$(wine_ reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]*SZ *//p")
-  type=$(wine_ reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *\(REG_[A-Z_]*SZ\).*/\1/p")
-  saved+=("$1|$2|${type:-REG_SZ}|$data")
-}
-restore() {
-  local entry key value type data
-  for entry in "${saved[@]}"; do
-    IFS='|' read -r key value type data <<<"$entry"
-    wine_ reg add "$key" /v "$value" /t "$type" /d "$data" /f >/dev/null 2>&1
-  done
-}
-trap restore EXIT
 [ -z "${VEL_SHELL_DEBUG:-}" ] || set -x
 redirect() {  # root value folder
   local folders
   for folders in "Shell Folders|REG_SZ" "User Shell Folders|REG_EXPAND_SZ"; do
-    save_value "$1\\$explorer\\${folders%|*}" "$2"
     wine_ reg add "$1\\$explorer\\${folders%|*}" /v "$2" /t "${folders#*|}" /d "$3" /f >/dev/null
   done
 }
@@ -73,7 +67,7 @@ export_keys() {  # out: the keys as reg export writes them, UTF-8, one file
   done
 }
 listing() { (cd "$dir/profil" && find . | LC_ALL=C sort); }
-# Keys that another installation into this prefix left would hide what ours leaves.
+# Keys that another installation into the build's prefix left would hide what ours leaves.
 for key in "${keys[@]}"; do wine_ reg delete "$key" /f /reg:32 >/dev/null 2>&1; done
 export_keys "$dir/keys.before"
 listing >"$dir/profile.before"
