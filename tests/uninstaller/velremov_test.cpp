@@ -255,4 +255,51 @@ TEST_F(Velremov, FoldersWithCzechLettersAndAPercentSignAreRemovedCompletely)
     EXPECT_TRUE(exists(place() + "\\Žluť 100%"));  // made before the installation, not recorded
 }
 
+// Directories are tried longest first and those left go to the batch file in the same order; a
+// directory recorded twice in another case is tried twice; a key that is not there is logged as
+// not removed. The program sits in the middle directory, with its list.
+TEST_F(Velremov, NestedDirectoriesAroundTheProgramAndAKeyThatIsNotThere)
+{
+    const std::string p = place() + "\\P", q = p + "\\Q", r = q + "\\R", lower = place() + "\\p\\q\\r";
+    for (const std::string& dir : {place(), p, q, r}) make_dir(dir);
+    const std::string exe = q + "\\VELREMOV.EXE", file = r + "\\A.TXT";
+    ASSERT_TRUE(CopyFileW(wide(uidriver::build_path("uninst/VELREMOV.EXE")).c_str(), wide(exe).c_str(), FALSE));
+    write_file(file, "a");
+    ASSERT_TRUE(SetCurrentDirectoryW(wide(q).c_str()));
+    ulist_open();
+    for (const std::string& dir : {p, q, r, lower}) ulist_directory(cp1250(dir).c_str());
+    ulist_file(cp1250(file).c_str());
+    ulist_file(cp1250(exe).c_str());
+    ulist_class_key(".vkdnotthere");
+    ulist_close();
+    SetCurrentDirectoryW(wide(drive + "\\").c_str());
+
+    app program(exe);
+    window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
+    main.click(id_ok);
+    wait_until([&] { return main.text(id_status) == success; }, "the success text");
+    const std::vector<std::string> expected = {
+        "UNINSTALL program - VELKAD",
+        "UNINSTALL start",
+        "Z registru nelze odstranit klíč",
+        "   HKEY_CLASSES_ROOT\\.vkdnotthere",
+        "Zrušený soubor : " + file + " ",
+        "Soubor " + exe + " bude zrušen po skončení programu",
+        "Zrušený adresář : " + r,
+        "Nelze zrušit adresář " + lower + " (není prázdný)",
+        "Nelze zrušit adresář " + q + " (není prázdný)",
+        "Nelze zrušit adresář " + p + " (není prázdný)",
+        "Adresář " + lower + " bude pravděpodobně zrušen",
+        "Adresář " + q + " bude pravděpodobně zrušen",
+        "Adresář " + p + " bude pravděpodobně zrušen",
+        "Systém VELKAD byl úspěšně odinstalován.",
+        "Na shledanou.",
+    };
+    EXPECT_EQ(lines_of(main.text(id_log)), expected);
+    main.click(id_end);
+    EXPECT_EQ(program.wait_exit(), 0);
+    expect_gone(exe);
+    expect_gone(p);
+}
+
 }  // namespace
