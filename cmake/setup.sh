@@ -48,6 +48,12 @@ vel_wine_prefix() {
   fi
 }
 
+# Keeps the prefix's wineserver up until vel_cleanup: one that ends after its last client while
+# the next test's client connects makes that client fail ("cannot connect to it").
+vel_wine_server() {
+  wineserver -p
+}
+
 # Starts Xvfb on a free display and exports DISPLAY; its process id goes to xvfb_pid.
 xvfb_pid=""
 vel_virtual_display() {
