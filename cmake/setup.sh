@@ -51,7 +51,7 @@ vel_wine_prefix() {
 # Keeps the prefix's wineserver up until vel_cleanup: one that ends after its last client while
 # the next test's client connects makes that client fail ("cannot connect to it").
 vel_wine_server() {
-  wineserver -p
+  wineserver -p 2>/dev/null || true  # one already up is used as it is
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; its process id goes to xvfb_pid.
