@@ -1552,4 +1552,51 @@ TEST_F(Installer, QuickLaunchNeedsItsFolder)
     RemoveDirectoryW(wide(explorer).c_str());
 }
 
+// An old installation its uninstaller cannot remove completely (a file the user made read-only):
+// the uninstaller's window stays with its log, and once the user has closed it the installer
+// reports the failure and installs nothing over what is left.
+TEST_F(Installer, APreviousInstallationThatWasNotRemovedStopsTheRun)
+{
+    const std::string target = target_root + "VKD5\\";
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    finish_with_enter();
+    const std::string kept = target + media->entries.back().relative();
+    ASSERT_TRUE(SetFileAttributesW(wide(kept).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    answer(query_title,
+           "Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
+           "Před novou instalací je třeba minulou odstranit. Pokračovat?",
+           answer_yes);
+    answer(query_title,
+           "Pro novou instalaci může být převzata systémová konfigurace\n"
+           "z předchozí instalace VELKAD. Má se převzít systémová\n"
+           "konfigurace z předchozí instalace?",
+           answer_no);
+    HWND remover = nullptr;
+    wait_until([&] { return (remover = FindWindowA("UNINSTALL_CLASS_NAME", nullptr)) != nullptr; },
+               "the old uninstaller's window");
+    window old(remover);
+    // Its log ends with the failure, the file it could not delete named before.
+    wait_until([&] { return old.text(102).find("Systém VELKAD nebyl odinstalován úplně.") != std::string::npos; },
+               "the old uninstaller's failure in its log");
+    EXPECT_NE(old.text(102).find("Nelze zrušit soubor " + kept + "\r\n"), std::string::npos) << old.text(102);
+    wait_until([&] { return old.enabled(2); }, "the old uninstaller's Konec enabled");
+    old.click(2);
+    const char text[] = "Chyba při spuštění odinstalačního programu VELKAD";
+    answer(error_title, text, answer_ok);
+    expect_outcome(failed);
+    expect_ready_after_failure();
+    EXPECT_TRUE(exists(kept));
+    EXPECT_TRUE(exists(target + "UNINST.LST"));  // kept, so that the removal can be finished later
+    EXPECT_FALSE(exists(target + "INST.LST"));
+    main.click(id_end);
+    EXPECT_EQ(program->wait_exit(), 0);
+}
+
 }  // namespace
