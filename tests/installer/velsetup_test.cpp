@@ -831,6 +831,13 @@ protected:
 
     void expect_target_refused(const std::string& target, const std::string& message);
 
+    // A picture of the whole window for the record (build/screens/).
+    void keep_picture(const char* name)
+    {
+        main.wait_painted();
+        EXPECT_TRUE(save_png(capture_window(main.hwnd()), VEL_SCREENS_DIR, name)) << name;
+    }
+
     void finish_with_enter()
     {
         main.press(key::enter);
@@ -958,16 +965,19 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredNoGoesOn)
     start();
     const std::string target = target_root + "VKD5\\";
     choose(media->big + "\\", target);
+    keep_picture("velsetup_ready.png");
     main.click(id_start);
     abort_while_copying();
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
     expect_progress_shown();
     expect_running();
+    keep_picture("velsetup_running.png");
     query.click(answer_no);
     program->wait_gone(query);
     expect_outcome(succeeded, 120s);
     expect_boxes({{query_title, "Přerušit instalaci ?"}});
     expect_finished();
+    keep_picture("velsetup_finished.png");
     expect_progress_cleared();
     expect_installed({target, media->big_entries, media->big_tree});
     finish_with_enter();
