@@ -49,9 +49,12 @@ vel_wine_prefix() {
 }
 
 # Keeps the prefix's wineserver up until vel_cleanup: one that ends after its last client while
-# the next test's client connects makes that client fail ("cannot connect to it").
+# the next test's client connects makes that client fail ("cannot connect to it"). Wine's own
+# services are started here too, away from any test's output: they live as long as the server,
+# and a test whose output they had inherited would never be seen to end.
 vel_wine_server() {
   wineserver -p 2>/dev/null || true  # one already up is used as it is
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 
 # Starts Xvfb on a free display and exports DISPLAY; its process id goes to xvfb_pid.
