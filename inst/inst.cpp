@@ -83,9 +83,7 @@ int16_t run_steps(install_request* request)
     if (!inst_write_config()) return 0;
     ifl_close(request);
     char disk_list[path_max + 1];
-    st_copy(disk_list, request->target);
-    st_append(disk_list, ifl_disk_list_name);
-    fe_delete(disk_list);
+    if (inst_join(disk_list, request->target, ifl_disk_list_name)) fe_delete(disk_list);
     // From here on problems are reported and the installation still succeeds.
     inst_start_menu_shortcuts();
     inst_desktop_shortcut();
@@ -211,6 +209,13 @@ void inst_report_outside(const ifl_entry& entry)
     report_error_f("Chybná položka seznamu %s: adresář \"%s\", soubor \"%s\" (zdroj \"%s\").\n"
                    "Soubor by ležel mimo cílový adresář.",
                    ifl_disk_list_name, entry.directory, entry.name, entry.medium_name);
+}
+
+int16_t inst_join(char (&out)[path_max + 1], const char* base, const char* name)
+{
+    st_copy(out, base);
+    st_append(out, name);
+    return st_len(base) + st_len(name) <= path_max;
 }
 
 void inst_program_path(char (&path)[path_max + 1], const char* program)

@@ -36,6 +36,8 @@ constexpr char inst_cannot_mkdir[] = "Nelze vytvořit adresář %s na disku %s";
 void inst_record_target_levels();
 // Tells the user that the entry would put a file outside the target.
 void inst_report_outside(const ifl_entry& entry);
+// base followed by name; 0 when the result does not fit (out then holds a cut text).
+int16_t inst_join(char (&out)[path_max + 1], const char* base, const char* name);
 // P, the installed programs' folder (the target followed by EXE\), followed by the program.
 void inst_program_path(char (&path)[path_max + 1], const char* program);
 // The target without its trailing backslash.

@@ -33,19 +33,17 @@ int created_count = 0;
 // The target directory as the system names it, once the target check has entered it.
 char target_dir[path_max + 1];
 
-// base followed by name; 0 when the result does not fit.
-int16_t join(char (&out)[path_max + 1], const char* base, const char* name)
+// The target's drive letter, upper-cased.
+char target_letter()
 {
-    st_copy(out, base);
-    st_append(out, name);
-    return st_len(base) + st_len(name) <= path_max;
+    const char letter = inst.request->target[0];
+    return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 // The target's drive is there and usable; it is then the current drive.
 int16_t check_drive()
 {
-    char letter = inst.request->target[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    const char letter = target_letter();
     if (letter >= 'A' && letter <= 'Z' && fe_drive_exists(letter - 'A') && fe_drive_usable(letter - 'A'))
         return 1;
     const char drive[] = {letter, '\0'};
@@ -71,16 +69,6 @@ void drive_text(char (&drive)[3], bool upper)
     drive[1] = inst.request->target[1];
     drive[2] = '\0';
     if (upper) st_upper(drive);
-}
-
-void trim_blanks(char* text)
-{
-    int start = 0;
-    while (st_is_blank(text[start])) ++start;
-    int end = st_len(text);
-    while (end > start && st_is_blank(text[end - 1])) --end;
-    memmove(text, text + start, static_cast<size_t>(end - start));
-    text[end - start] = '\0';
 }
 
 // Enters the directory, creating it first when it is missing; 1 when it is current.
@@ -146,7 +134,7 @@ int16_t inst_check_source()
 {
     show_status("Kontrola zdrojové cesty ...");
     char path[path_max + 1];
-    if (!join(path, inst.request->source, ifl_disk_list_name) || !fe_exists(path)) {
+    if (!inst_join(path, inst.request->source, ifl_disk_list_name) || !fe_exists(path)) {
         report_error_f(inst_missing_file, path);
         return 0;
     }
@@ -176,7 +164,7 @@ int16_t inst_remove_previous()
     if (!check_target_drive()) return 0;
     const char* target = inst.request->target;
     char list[path_max + 1], remover[path_max + 1], wco[path_max + 1];
-    if (!join(list, target, "UNINST.LST") || !join(remover, target, "EXE\\VELREMOV.EXE")) return 1;
+    if (!inst_join(list, target, "UNINST.LST") || !inst_join(remover, target, "EXE\\VELREMOV.EXE")) return 1;
     if (!fe_exists(list) || !fe_exists(remover)) return 1;
     if (!ask_yes_no("Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
                     "Před novou instalací je třeba minulou odstranit. Pokračovat?"))
@@ -185,7 +173,7 @@ int16_t inst_remove_previous()
     // The old configuration is read now, before its uninstaller removes it.
     reg_read_text(HKEY_LOCAL_MACHINE, "Software\\VKD\\VELKAD\\5", "system_wco_path", wco, path_max);
     if (!wco[0] || !fe_exists(wco)) {
-        if (!join(wco, target, "EXE\\SYSTEM.WCO") || !fe_exists(wco)) wco[0] = '\0';
+        if (!inst_join(wco, target, "EXE\\SYSTEM.WCO") || !fe_exists(wco)) wco[0] = '\0';
     }
     if (wco[0] && ask_yes_no("Pro novou instalaci může být převzata systémová konfigurace\n"
                              "z předchozí instalace VELKAD. Má se převzít systémová\n"
@@ -225,13 +213,13 @@ int16_t inst_check_target()
     }
     char rest[path_max + 1];
     st_copy(rest, target + 2 + (target[2] == '\\' ? 1 : 0));
-    trim_blanks(rest);
+    st_trim(rest);
     created_count = 0;
     char* part = rest;
     while (part) {
         char* end = strchr(part, '\\');
         if (end) *end = '\0';
-        trim_blanks(part);
+        st_trim(part);
         if (part[0]) {
             bool created;
             if (!enter_or_create(part, drive, &created)) return 0;
@@ -256,7 +244,7 @@ int16_t inst_copy_base_files()
     const char* names[] = {"README.TXT", ifl_disk_list_name};
     for (const char* name : names) {
         char from[path_max + 1], to[path_max + 1];
-        const bool fits = join(from, inst.request->source, name) && join(to, inst.request->target, name);
+        const bool fits = inst_join(from, inst.request->source, name) && inst_join(to, inst.request->target, name);
         if (fits && fe_exists(from)) {
             show_status_f("Kopíruje se %s -> %s ...", from, to);
             if (!copy_file(from, to)) {
@@ -311,10 +299,8 @@ int16_t inst_clear_existing()
 int16_t inst_check_space()
 {
     show_status("Kontrola místa na disku ...");
-    char letter = inst.request->target[0];
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
     drive_space space{};
-    const bool known = drive_free_space(letter, &space) && space.cluster_size > 0;
+    const bool known = drive_free_space(target_letter(), &space) && space.cluster_size > 0;
     if (!inst_rewind_list()) return 0;
     uint64_t clusters = 0, bytes = 0;
     bool refused;

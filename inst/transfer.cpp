@@ -50,13 +50,6 @@ struct progress {
     }
 };
 
-int16_t join(char (&out)[path_max + 1], const char* base, const char* name)
-{
-    st_copy(out, base);
-    st_append(out, name);
-    return st_len(base) + st_len(name) <= path_max;
-}
-
 // Copies with the status text; reports which file could not be copied.
 int16_t copy_with_status(const char* from, const char* to)
 {
@@ -107,8 +100,8 @@ int16_t transfer_packed(const char* medium, const char* place, bool* installed)
     const ifl_entry& entry = inst.request->entry;
     const char* target = inst.request->target;
     char packed[path_max + 1], root_file[path_max + 1];
-    join(packed, target, entry.medium_name);
-    join(root_file, target, entry.name);
+    inst_join(packed, target, entry.medium_name);
+    inst_join(root_file, target, entry.name);
     *installed = false;
     if (!copy_with_status(medium, packed)) return 0;
     ulist_file(packed);
@@ -176,7 +169,7 @@ int16_t inst_transfer_all()
         const ifl_entry& entry = request->entry;
         inst_show_entry();
         char medium[path_max + 1], place[path_max + 1];
-        if (!join(medium, request->source, entry.medium_name) || !inst_entry_place(place)) {
+        if (!inst_join(medium, request->source, entry.medium_name) || !inst_entry_place(place)) {
             report_error_f("Chybná cílová cesta %s", request->target);
             return 0;
         }
