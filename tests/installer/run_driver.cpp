@@ -71,6 +71,18 @@ void insert(const std::string& media, const std::string& drive, int n)
     say("   (vložena disketa DISK" + std::to_string(n) + ")");
 }
 
+// The status line, or "" while the installer does not answer: it dispatches no messages while it
+// waits for a program it started (the old uninstaller, the main program writing its list).
+std::string status_text(uidriver::app& setup, window& main)
+{
+    try {
+        return main.text(sbar_window_id);
+    } catch (const uidriver::failure&) {
+        if (!setup.running()) throw;
+        return "";
+    }
+}
+
 int drive_installation(int argc, char** argv, bool icons)
 {
     const std::string program = argv[1], target = argv[2], screens = argv[3], picture = argv[4];
@@ -100,7 +112,7 @@ int drive_installation(int argc, char** argv, bool icons)
             for (window& w : setup.windows()) open += " '" + w.title() + "'";
             throw uidriver::failure("no outcome after 300 s; windows:" + open);
         }
-        const std::string status = main.text(sbar_window_id);
+        const std::string status = status_text(setup, main);
         if (status != shown_status && !status.empty()) say("   " + status);
         shown_status = status;
         if (status == succeeded || status == failed) break;

@@ -665,7 +665,17 @@ protected:
         type_path(id_target, target, target);
     }
 
-    std::string status() { return main.text(sbar_window_id); }
+    // "" while the installer does not answer: it dispatches no messages while it waits for a
+    // program it started (the old uninstaller, the main program writing its list).
+    std::string status()
+    {
+        try {
+            return main.text(sbar_window_id);
+        } catch (const uidriver::failure&) {
+            if (!program->running()) throw;
+            return "";
+        }
+    }
 
     // Whether fields 1 and 2 of the status line (the copy's progress) show any text: the line
     // answers only field 0 as its window text, so the screen is read. Fields lie from the right:
@@ -1589,8 +1599,13 @@ TEST_F(Installer, APreviousInstallationThatWasNotRemovedStopsTheRun)
            "konfigurace z předchozí instalace?",
            answer_no);
     HWND remover = nullptr;
-    wait_until([&] { return (remover = FindWindowA("UNINSTALL_CLASS_NAME", nullptr)) != nullptr; },
-               "the old uninstaller's window");
+    // Found by its class it may still be being built: it is shown once its controls are there.
+    wait_until(
+        [&] {
+            remover = FindWindowA("UNINSTALL_CLASS_NAME", nullptr);
+            return remover && IsWindowVisible(remover) && window(remover).has_control(102);
+        },
+        "the old uninstaller's window shown");
     window old(remover);
     // Its log ends with the failure, the file it could not delete named before.
     wait_until([&] { return old.text(102).find("Systém VELKAD nebyl odinstalován úplně.") != std::string::npos; },
