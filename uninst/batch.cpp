@@ -60,24 +60,29 @@ int16_t batch_path(const char* path, char* out, size_t size)
     return 1;
 }
 
-int16_t batch_make(const char* own_exe, dirtab* dirs, ulog* log, batch_text* out)
+int16_t batch_make(const char* own_exe, const char* delay, dirtab* dirs, ulog* log, batch_text* out)
 {
-    // Lines of fixed text and one converted path each: the executable's two, one per directory.
-    constexpr size_t line_max = 32 + path_size;
-    const long size = static_cast<long>((3 + dirtab_slots + 1) * line_max);
+    char exe[path_size], wait[path_size];
+    const bool named = batch_path(own_exe, exe, sizeof exe) != 0;
+    if (!named) ulog_line(log, "Soubor %s nelze zapsat do dávkového souboru", own_exe);
+    const bool waits = delay && batch_path(delay, wait, sizeof wait);
+    // Lines of fixed text and one converted path each.
+    constexpr size_t line_max = 48 + path_size;
+    const long size = static_cast<long>((3 * batch_tries + 2 + dirs->count) * line_max);
     out->bytes = static_cast<char*>(pm_alloc(size));
     out->length = 0;
     if (!out->bytes) return 0;
 
     writer w{out->bytes};
-    char path[path_size];
-    if (batch_path(own_exe, path, sizeof path)) {
-        w.put(":Repeat\r\n");
-        w.line("del \"", path, "\"");
-        w.line("if exist \"", path, "\" goto Repeat");
-    } else {
-        ulog_line(log, "Soubor %s nelze zapsat do dávkového souboru", own_exe);
+    if (named) {
+        for (int i = 0; i < batch_tries; ++i) {
+            w.line("del \"", exe, "\"");
+            w.line("if not exist \"", exe, "\" goto Gone");
+            if (waits && i + 1 < batch_tries) w.line("\"", wait, "\" -n 2 127.0.0.1 >nul");
+        }
+        w.put(":Gone\r\n");
     }
+    char path[path_size];
     for (int i; (i = dirtab_longest(dirs, false)) >= 0;) {
         const char* dir = dirs->path[i];
         if (batch_path(dir, path, sizeof path)) {
@@ -86,7 +91,7 @@ int16_t batch_make(const char* own_exe, dirtab* dirs, ulog* log, batch_text* out
         } else {
             ulog_line(log, "Adresář %s nelze zapsat do dávkového souboru", dir);
         }
-        dirs->path[i][0] = '\0';
+        dirtab_empty(dirs, i);
     }
     w.line("del ", uninst_batch_name, "");
     out->length = static_cast<long>(w.at - out->bytes);

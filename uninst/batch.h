@@ -22,7 +22,13 @@ struct batch_text {
     long length;
 };
 
+// Tries to delete the executable before the batch gives up on it and goes on.
+constexpr int batch_tries = 60;
+
 // The batch for own_exe and the directories still in the table, longest first; each directory
-// written or refused is logged and its slot emptied. 0 only when no memory was left.
-int16_t batch_make(const char* own_exe, dirtab* dirs, ulog* log, batch_text* out);
+// written or refused is logged and its slot emptied. The executable is tried batch_tries times,
+// with delay (a program that waits about a second, run with "-n 2 127.0.0.1", or null for
+// none) between the tries: a program that never ends does not keep the batch alive. 0 only
+// when no memory was left.
+int16_t batch_make(const char* own_exe, const char* delay, dirtab* dirs, ulog* log, batch_text* out);
 void batch_free(batch_text* text);

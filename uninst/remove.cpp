@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "uninst/batch.h"
+#include "uninst/record_check.h"
 
 namespace {
 
@@ -83,12 +84,41 @@ void clean_one(void* context, const char* name)
     delete_file(c->state, path, false);
 }
 
+// Whether the key may go: one the install steps write, an extension key only while it still
+// names one of our classes, and none that has subkeys (on Windows 95 and 98 the delete would
+// take them all). What is refused is logged.
+bool key_may_go(uninst_state* state, uninst_system::root where, const char* root_name, const char* key)
+{
+    const bool machine = where == uninst_system::local_machine;
+    const bool extension = !machine && uninst_extension_key(key);
+    if (!extension && !uninst_key_ours(machine, key)) {
+        ulog_line(state->log, "Klíč %s\\%s nevytvořila instalace VELKAD, nebude odstraněn", root_name, key);
+        return false;
+    }
+    const int16_t subkeys = state->system->key_has_subkeys(where, key);
+    if (subkeys < 0) return true;  // not there: the delete says so
+    if (extension) {
+        char value[64];
+        if (!state->system->key_default(where, key, value, sizeof value) || !uninst_class_ours(value)) {
+            ulog_line(state->log, "Klíč %s\\%s patří jinému programu, nebude odstraněn", root_name, key);
+            return false;
+        }
+    }
+    if (subkeys > 0) {
+        ulog_line(state->log, "Z registru nelze odstranit klíč");
+        ulog_line(state->log, "   %s\\%s", root_name, key);
+        ulog_line(state->log, "   (klíč obsahuje podklíče)");
+        return false;
+    }
+    return true;
+}
+
 int16_t delete_keys(uninst_state* state, int16_t kind, uninst_system::root where,
                     const char* root_name)
 {
     return each_record(state, kind, [&](const char* key) {
         // An empty name would be the root key itself.
-        if (!*key) return true;
+        if (!*key || !key_may_go(state, where, root_name, key)) return true;
         if (state->system->delete_key(where, key))
             ulog_line(state->log, "Z registru byl odstraněn klíč:");
         else
@@ -96,6 +126,43 @@ int16_t delete_keys(uninst_state* state, int16_t kind, uninst_system::root where
         ulog_line(state->log, "   %s\\%s", root_name, key);
         return true;
     });
+}
+
+// The record's path in canonical form, or false (logged) when the removal must not touch it.
+bool usable_path(uninst_state* state, const char* text, int min_folders, char (&path)[ulist_text_max + 1])
+{
+    if (uninst_canonical_path(text, min_folders, path, sizeof path)) return true;
+    ulog_line(state->log, "Záznam %s odmítnut: není úplnou cestou do adresáře na disku", text);
+    return false;
+}
+
+// The path is the root or lies below it.
+bool inside_root(const uninst_state* state, const char* path)
+{
+    const size_t n = std::strlen(state->root);
+    if (!n || std::strlen(path) < n || (path[n] != '\0' && path[n] != '\\')) return false;
+    char head[ulist_text_max + 1];
+    std::memcpy(head, path, n);
+    head[n] = '\0';
+    return uninst_same_path(head, state->root);
+}
+
+// The folder of the list: the executable's own, or its parent for the list found there.
+void find_root(uninst_state* state, bool parent)
+{
+    char folder[ulist_text_max + 1];
+    state->root[0] = '\0';
+    const char* slash = std::strrchr(state->own_exe, '\\');
+    if (!slash || static_cast<size_t>(slash - state->own_exe) >= sizeof folder) return;
+    std::memcpy(folder, state->own_exe, static_cast<size_t>(slash - state->own_exe));
+    folder[slash - state->own_exe] = '\0';
+    if (parent) {
+        char* up = std::strrchr(folder, '\\');
+        if (!up) return;
+        *up = '\0';
+        if (up == folder + 2) return;  // the drive's root
+    }
+    if (!uninst_canonical_path(folder, 0, state->root, sizeof state->root)) state->root[0] = '\0';
 }
 
 }  // namespace
@@ -130,10 +197,13 @@ void uninst_begin(uninst_state* state, uninst_system* system, ulog* log, const c
     state->log = log;
     state->own_exe = own_exe;
     state->list_path[0] = '\0';
-    dirtab_clear(&state->dirs);
+    state->root[0] = '\0';
+    dirtab_init(&state->dirs);
     state->files_left = 0;
     state->list_deleted = 0;
 }
+
+void uninst_end(uninst_state* state) { dirtab_free(&state->dirs); }
 
 int16_t uninst_find_list(uninst_state* state)
 {
@@ -148,6 +218,7 @@ int16_t uninst_find_list(uninst_state* state)
         return 0;
     }
     std::strcpy(state->list_path, found);
+    find_root(state, found == list_in_parent);
     return 1;
 }
 
@@ -167,11 +238,13 @@ int16_t uninst_registry_pass(uninst_state* state)
 int16_t uninst_file_pass(uninst_state* state)
 {
     state->files_left = 0;
-    return each_record(state, ulist_kind_file, [&](const char* path) {
+    return each_record(state, ulist_kind_file, [&](const char* text) {
+        char path[ulist_text_max + 1];
+        if (!usable_path(state, text, 1, path)) return true;
         // Not there, or a directory under a file's name: nothing of ours to delete.
         if (state->system->probe(path) != uninst_system::file) return true;
         // A running program cannot delete itself; the batch file does it after the end.
-        if (uninst_same_path(path, state->own_exe))
+        if (uninst_same_path(path, state->own_exe) || state->system->same_file(path, state->own_exe))
             ulog_line(state->log, "Soubor %s bude zrušen po skončení programu", path);
         else
             delete_file(state, path, true);
@@ -184,11 +257,10 @@ int16_t uninst_directory_pass(uninst_state* state)
     dirtab* dirs = &state->dirs;
     dirtab_clear(dirs);
     state->list_deleted = 0;
-    const int16_t read = each_record(state, ulist_kind_directory, [&](const char* path) {
-        if (dirtab_add(dirs, path) == dirtab_stored && dirs->count == dirtab_slots) {
-            ulog_line(state->log, "Příliš mnoho adresářů");
-            return false;
-        }
+    const int16_t read = each_record(state, ulist_kind_directory, [&](const char* text) {
+        char path[ulist_text_max + 1];
+        if (usable_path(state, text, 0, path) && dirtab_add(dirs, path) == dirtab_full)
+            ulog_line(state->log, "Málo paměti");
         return true;
     });
     if (!read) return 0;
@@ -200,16 +272,18 @@ int16_t uninst_directory_pass(uninst_state* state)
     else
         ulog_line(state->log, "Nelze zrušit soubor %s", state->list_path);
 
-    for (int i = 0; i < dirtab_slots; ++i) dirs->not_removable[i] = 0;
+    for (int i = 0; i < dirs->count; ++i) dirs->not_removable[i] = 0;
     for (int i; (i = dirtab_longest(dirs, true)) >= 0;) {
         const char* dir = dirs->path[i];
-        for (const char* pattern : {"*.$??", "*.$?", "*.DB"}) {
-            cleanup c{state, dir, pattern};
-            state->system->find_files(dir, pattern, clean_one, &c);
-        }
+        // Unlisted files go only from the installation's own folders.
+        if (inside_root(state, dir))
+            for (const char* pattern : {"*.$??", "*.$?", "*.DB"}) {
+                cleanup c{state, dir, pattern};
+                state->system->find_files(dir, pattern, clean_one, &c);
+            }
         if (state->system->remove_directory(dir)) {
             ulog_line(state->log, "Zrušený adresář : %s", dir);
-            dirs->path[i][0] = '\0';
+            dirtab_empty(dirs, i);
         } else {
             ulog_line(state->log, "Nelze zrušit adresář %s (není prázdný)", dir);
             dirs->not_removable[i] = 1;
@@ -224,12 +298,24 @@ int16_t uninst_remove(uninst_state* state)
     if (!uninst_find_list(state) || !uninst_registry_pass(state) || !uninst_file_pass(state) ||
         !uninst_directory_pass(state))
         return 0;
-    batch_text batch;
-    if (batch_make(state->own_exe, &state->dirs, state->log, &batch)) {
-        state->system->run_batch(batch.bytes, batch.length);
-        batch_free(&batch);
-    }
     if (state->files_left || !state->list_deleted) {
+        // Without the program the kept list could never be used again.
+        ulog_line(state->log, "Program %s a datový soubor odinstalace %s zůstávají pro další odinstalaci.",
+                  state->own_exe, state->list_path);
+        ulog_line(state->log, "Systém VELKAD nebyl odinstalován úplně.");
+        return 0;
+    }
+    batch_text batch;
+    if (!batch_make(state->own_exe, state->system->delay_program(), &state->dirs, state->log, &batch)) {
+        ulog_line(state->log, "Málo paměti");
+        ulog_line(state->log, "Systém VELKAD nebyl odinstalován úplně.");
+        return 0;
+    }
+    const bool started = state->system->run_batch(batch.bytes, batch.length);
+    batch_free(&batch);
+    if (!started) {
+        ulog_line(state->log, "Dávkový soubor %s nelze vytvořit nebo spustit: program %s zůstává.", uninst_batch_name,
+                  state->own_exe);
         ulog_line(state->log, "Systém VELKAD nebyl odinstalován úplně.");
         return 0;
     }

@@ -32,11 +32,38 @@ struct program {
 };
 program app;
 
-void show_log(void*, const char* text)
+// Each change goes into the control as it is: putting the whole log there again for every
+// line costs in proportion to its length, over a removal of thousands of files its square.
+void show_log(void*, long dropped, const char* appended)
 {
     const HWND control = GetDlgItem(app.window, VELREMOV_LOG);
-    SetWindowTextA(control, text);
+    if (dropped) {
+        SendMessageA(control, EM_SETSEL, 0, dropped);
+        SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    }
+    const LRESULT end = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(control, EM_SETSEL, end, end);
+    SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(appended));
     SendMessageA(control, EM_LINESCROLL, 0, 5000);
+}
+
+// The long form of the executable's path, so that a start through a short name still finds
+// the program's own record; GetLongPathNameA is looked up, Windows 95 has none.
+void find_own_exe()
+{
+    const DWORD length = GetModuleFileNameA(nullptr, app.own_exe, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        app.own_exe[0] = '\0';
+        return;
+    }
+    using long_path_fn = DWORD(WINAPI*)(LPCSTR, LPSTR, DWORD);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const auto long_path = kernel ? reinterpret_cast<long_path_fn>(GetProcAddress(kernel, "GetLongPathNameA")) : nullptr;
+    char full[MAX_PATH];
+    if (long_path) {
+        const DWORD n = long_path(app.own_exe, full, MAX_PATH);
+        if (n > 0 && n < MAX_PATH) strcpy(app.own_exe, full);
+    }
 }
 
 // Low memory reported by the plain allocation becomes a log line.
@@ -62,6 +89,7 @@ void run_removal()
     uninst_state state;
     uninst_begin(&state, &app.system, &app.log, app.own_exe);
     app.removed = uninst_remove(&state) != 0;
+    uninst_end(&state);
     if (app.removed) {
         SetDlgItemTextA(app.window, VELREMOV_STATUS, success);
         if (app.automatic) {
@@ -131,8 +159,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
     // Automatic: exactly one argument, and it begins with "-r".
     app.automatic = __argc == 2 && __argv[1][0] == '-' && __argv[1][1] == 'r';
-    const DWORD length = GetModuleFileNameA(nullptr, app.own_exe, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) app.own_exe[0] = '\0';
+    find_own_exe();
     app.log = ulog_make(show_log, nullptr);
     pm_set_log(log_line);
 
@@ -147,6 +174,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     }
     SetWindowTextA(app.window, caption);
     SetDlgItemTextA(app.window, VELREMOV_STATUS, warning);
+    SendDlgItemMessageA(app.window, VELREMOV_LOG, EM_SETLIMITTEXT, ulog_size, 0);
+    SetDlgItemTextA(app.window, VELREMOV_LOG, "");
     ulog_line(&app.log, "UNINSTALL program - VELKAD");
     place_window();
     ShowWindow(app.window, show == SW_HIDE ? SW_SHOWNORMAL : show);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "uninst/batch.h"
 #include "win/handle.h"
@@ -63,6 +64,43 @@ void win_system::find_files(const char* directory, const char* pattern, uninst_f
     } while (FindNextFileA(handle.get(), &data));
 }
 
+bool win_system::same_file(const char* a, const char* b)
+{
+    BY_HANDLE_FILE_INFORMATION info[2];
+    const char* paths[2] = {a, b};
+    for (int i = 0; i < 2; ++i) {
+        handle_owner file(CreateFileA(paths[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info[i])) return false;
+    }
+    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
+           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+}
+
+int16_t win_system::key_has_subkeys(root where, const char* key)
+{
+    HKEY opened;
+    if (RegOpenKeyExA(root_key(where), key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return -1;
+    DWORD subkeys = 0;
+    const LONG result =
+        RegQueryInfoKeyA(opened, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(opened);
+    // A key that cannot say is treated as holding others.
+    return result != ERROR_SUCCESS || subkeys > 0 ? 1 : 0;
+}
+
+bool win_system::key_default(root where, const char* key, char* value, int size)
+{
+    HKEY opened;
+    if (size < 1 || RegOpenKeyExA(root_key(where), key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    DWORD type = 0, length = static_cast<DWORD>(size - 1);
+    const LONG result = RegQueryValueExA(opened, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value), &length);
+    RegCloseKey(opened);
+    if (result != ERROR_SUCCESS || type != REG_SZ) return false;
+    value[length < static_cast<DWORD>(size) ? length : size - 1] = '\0';
+    return true;
+}
+
 bool win_system::delete_key(root where, const char* key)
 {
     return RegDeleteKeyA(root_key(where), key) == ERROR_SUCCESS;
@@ -86,24 +124,67 @@ void win_system::close_list(ulist_source* source)
     source->stream = nullptr;
 }
 
-void win_system::run_batch(const char* bytes, long length)
+const char* win_system::delay_program()
+{
+    // Windows 95 and 98 keep their ping in the Windows folder, the others in the system folder.
+    char folder[MAX_PATH];
+    for (UINT (WINAPI *where)(LPSTR, UINT) : {GetSystemDirectoryA, GetWindowsDirectoryA}) {
+        const UINT length = where(folder, MAX_PATH);
+        if (length == 0 || length + sizeof "\\ping.exe" > MAX_PATH) continue;
+        snprintf(delay_, sizeof delay_, "%s\\ping.exe", folder);
+        if (probe(delay_) == file) return delay_;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The command interpreter by its full path and the command line that runs the batch with it.
+// Windows 95 and 98 have no cmd.exe: their interpreter is the one COMSPEC names.
+bool interpreter_for(const char* batch, char (&interpreter)[MAX_PATH], char (&command)[3 * MAX_PATH])
+{
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS) {
+        const DWORD length = GetEnvironmentVariableA("COMSPEC", interpreter, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH || interpreter[1] != ':' || interpreter[2] != '\\') return false;
+        snprintf(command, sizeof command, "\"%s\" /c %s", interpreter, batch);
+        return true;
+    }
+    const UINT length = GetSystemDirectoryA(interpreter, MAX_PATH);
+    if (length == 0 || length + sizeof "\\cmd.exe" > MAX_PATH) return false;
+    strcat(interpreter, "\\cmd.exe");
+    // No AutoRun commands of the registry, no delayed expansion of '!' in paths.
+    snprintf(command, sizeof command, "\"%s\" /D /V:OFF /c \"%s\"", interpreter, batch);
+    return true;
+}
+
+// The batch made anew: whatever lay at its name goes first, so that only our text is run.
+bool write_batch(const char* batch, const char* bytes, long length)
+{
+    SetFileAttributesA(batch, FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(batch);
+    handle_owner file(CreateFileA(batch, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool whole = WriteFile(file.get(), bytes, static_cast<DWORD>(length), &written, nullptr) &&
+                       written == static_cast<DWORD>(length);
+    if (CloseHandle(file.release()) && whole) return true;
+    DeleteFileA(batch);
+    return false;
+}
+
+}  // namespace
+
+bool win_system::run_batch(const char* bytes, long length)
 {
     char batch[MAX_PATH];
-    if (!batch_path_here(batch)) return;
-    FILE* file = fopen(batch, "wb");  // the lines already end CR LF
-    if (!file) return;
-    const bool written = fwrite(bytes, 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
-    if (fclose(file) != 0 || !written) {
+    if (!batch_path_here(batch) || !write_batch(batch, bytes, length)) return false;
+    char interpreter[MAX_PATH], command[3 * MAX_PATH];
+    if (!interpreter_for(batch, interpreter, command)) {
         DeleteFileA(batch);
-        return;
+        return false;
     }
-    // The command interpreter by its full path, the batch quoted after it.
-    char interpreter[MAX_PATH];
-    const UINT system_length = GetSystemDirectoryA(interpreter, MAX_PATH);
-    if (system_length == 0 || system_length + sizeof "\\cmd.exe" > MAX_PATH) return;
-    strcat(interpreter, "\\cmd.exe");
-    char command[3 * MAX_PATH];
-    snprintf(command, sizeof command, "\"%s\" /c \"%s\"", interpreter, batch);
     const char root[] = {batch[0], ':', '\\', '\0'};
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -111,12 +192,15 @@ void win_system::run_batch(const char* bytes, long length)
     startup.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(interpreter, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED | IDLE_PRIORITY_CLASS,
-                        nullptr, root, &startup, &info))
-        return;
+                        nullptr, root, &startup, &info)) {
+        DeleteFileA(batch);
+        return false;
+    }
     handle_owner process(info.hProcess);
     handle_owner thread(info.hThread);
     SetThreadPriority(thread.get(), THREAD_PRIORITY_IDLE);
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
     SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS);
     ResumeThread(thread.get());
+    return true;
 }

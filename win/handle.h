@@ -13,6 +13,12 @@ public:
     handle_owner(const handle_owner&) = delete;
     handle_owner& operator=(const handle_owner&) = delete;
     HANDLE get() const { return h_; }
+    HANDLE release()
+    {
+        const HANDLE h = h_;
+        h_ = nullptr;
+        return h;
+    }
 private:
     HANDLE h_;
 };

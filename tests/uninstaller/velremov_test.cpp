@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,9 +29,13 @@ const char warning[] =
     " nemusí být úspěšná. Soubory vytvořené po instalaci uživatelem nebudou dotčeny.";
 const char success[] = "Návrhový systém pro elektroniku VELKAD byl úspěšně odinstalován¨.";
 constexpr int id_ok = 1, id_end = 2, id_status = 101, id_log = 102;
-// Keys under the roots the uninstaller cleans; nothing else in the prefix uses them.
-const char class_key[] = ".vkdtest";
-const char machine_key[] = "SOFTWARE\\VKDTEST\\5";
+// Keys of the kinds the installation writes: an extension key naming one of its document
+// classes, and its configuration key. The UI tests run one at a time, so no installation of
+// another test holds them meanwhile.
+const char class_key[] = ".vkdt";
+const char machine_key[] = "SOFTWARE\\VKD\\VELKAD\\5";
+// A key the installation never writes.
+const char foreign_key[] = "SOFTWARE\\VKDTEST\\5";
 
 std::wstring wide(const std::string& utf8)
 {
@@ -70,10 +76,12 @@ bool key_exists(HKEY root, const char* key)
     return true;
 }
 
-void make_key(HKEY root, const char* key)
+void make_key(HKEY root, const char* key, const char* value = nullptr)
 {
     HKEY made;
     ASSERT_EQ(RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_WRITE, nullptr, &made, nullptr), ERROR_SUCCESS);
+    if (value)
+        RegSetValueExA(made, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
     RegCloseKey(made);
 }
 
@@ -95,12 +103,18 @@ protected:
     std::string drive = std::getenv("VEL_TEST_DRIVE") ? std::getenv("VEL_TEST_DRIVE") : "";
     std::string root;  // ends with a backslash
 
-    void SetUp() override { ASSERT_FALSE(drive.empty()) << "VEL_TEST_DRIVE is not set"; }
+    void SetUp() override
+    {
+        ASSERT_FALSE(drive.empty()) << "VEL_TEST_DRIVE is not set";
+        // What a killed run of the Windows 98 case may have left.
+        RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\VELREMOV.EXE");
+    }
 
     void TearDown() override
     {
         RegDeleteKeyA(HKEY_CLASSES_ROOT, class_key);
         RegDeleteKeyA(HKEY_LOCAL_MACHINE, machine_key);
+        RegDeleteKeyA(HKEY_LOCAL_MACHINE, foreign_key);
     }
 
     std::string remover() const { return root + "EXE\\VELREMOV.EXE"; }
@@ -124,7 +138,7 @@ protected:
         const std::vector<std::string> files = {"README.TXT", "EXE\\VKD5.EXE", "EXE\\SYSTEM.WCO", "SLIB\\NAND.SLB",
                                                 "SLIB\\NOR.SLB"};
         for (const std::string& f : files) write_file(root + f, "obsah " + f);
-        make_key(HKEY_CLASSES_ROOT, class_key);
+        make_key(HKEY_CLASSES_ROOT, class_key, "d32_file");
         make_key(HKEY_LOCAL_MACHINE, machine_key);
 
         ASSERT_TRUE(SetCurrentDirectoryW(wide(root).c_str()));
@@ -178,9 +192,9 @@ TEST_F(Velremov, InteractiveRunLogsEveryStepAndLeavesTheUsersOwnFiles)
         "UNINSTALL program - VELKAD",
         "UNINSTALL start",
         "Z registru byl odstraněn klíč:",
-        "   HKEY_CLASSES_ROOT\\.vkdtest",
+        "   HKEY_CLASSES_ROOT\\.vkdt",
         "Z registru byl odstraněn klíč:",
-        "   HKEY_LOCAL_MACHINE\\SOFTWARE\\VKDTEST\\5",
+        "   HKEY_LOCAL_MACHINE\\SOFTWARE\\VKD\\VELKAD\\5",
         "Zrušený soubor : " + r + "README.TXT ",
         "Zrušený soubor : " + r + "EXE\\VKD5.EXE ",
         "Zrušený soubor : " + r + "EXE\\SYSTEM.WCO ",
@@ -270,7 +284,7 @@ TEST_F(Velremov, NestedDirectoriesAroundTheProgramAndAKeyThatIsNotThere)
     for (const std::string& dir : {p, q, r, lower}) ulist_directory(cp1250(dir).c_str());
     ulist_file(cp1250(file).c_str());
     ulist_file(cp1250(exe).c_str());
-    ulist_class_key(".vkdnotthere");
+    ulist_class_key(".vkdn");
     ulist_close();
     SetCurrentDirectoryW(wide(drive + "\\").c_str());
 
@@ -282,7 +296,7 @@ TEST_F(Velremov, NestedDirectoriesAroundTheProgramAndAKeyThatIsNotThere)
         "UNINSTALL program - VELKAD",
         "UNINSTALL start",
         "Z registru nelze odstranit klíč",
-        "   HKEY_CLASSES_ROOT\\.vkdnotthere",
+        "   HKEY_CLASSES_ROOT\\.vkdn",
         "Zrušený soubor : " + file + " ",
         "Soubor " + exe + " bude zrušen po skončení programu",
         "Zrušený adresář : " + r,
@@ -300,6 +314,171 @@ TEST_F(Velremov, NestedDirectoriesAroundTheProgramAndAKeyThatIsNotThere)
     EXPECT_EQ(program.wait_exit(), 0);
     expect_gone(exe);
     expect_gone(p);
+}
+
+// A recorded file that cannot be deleted keeps the program, its folder and the list together:
+// the exit code says the removal is not done, and a second run, once the file can go, finishes.
+TEST_F(Velremov, AFileLeftBehindKeepsTheProgramAndItsListForASecondRun)
+{
+    install("VKD5");
+    const std::string held = root + "SLIB\\NOR.SLB";
+    ASSERT_TRUE(SetFileAttributesW(wide(held).c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        app program(remover());
+        window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
+        main.click(id_ok);
+        wait_until([&] { return main.enabled(id_ok) && main.enabled(id_end); }, "both buttons enabled again");
+        EXPECT_EQ(main.text(id_status), warning);
+        const std::vector<std::string> logged = lines_of(main.text(id_log));
+        ASSERT_GE(logged.size(), 2u);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Datový soubor odinstalace ..\\UNINST.LST ponechán"), 1);
+        EXPECT_EQ(logged[logged.size() - 2], "Program " + remover() +
+                                                 " a datový soubor odinstalace ..\\UNINST.LST zůstávají pro další odinstalaci.");
+        EXPECT_EQ(logged.back(), "Systém VELKAD nebyl odinstalován úplně.");
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Nelze zrušit soubor " + held), 1);
+        main.click(id_end);
+        EXPECT_NE(program.wait_exit(), 0);
+        // No batch ran: give one the time it would need, then look.
+        Sleep(2000);
+        for (const std::string& kept : {held, root + "UNINST.LST", remover()}) EXPECT_TRUE(exists(kept)) << kept;
+        EXPECT_FALSE(exists(drive + "\\~VKDRMV~.BAT"));
+        EXPECT_FALSE(exists(root + "README.TXT"));
+    }
+    ASSERT_TRUE(SetFileAttributesW(wide(held).c_str(), FILE_ATTRIBUTE_NORMAL));
+    app again(remover(), {"-r"});
+    EXPECT_EQ(again.wait_exit(milliseconds(30000)), 0);
+    expect_gone(remover());
+    expect_gone(place() + "\\VKD5");
+}
+
+// A list written by someone else: the drive's root as a directory, a folder outside the
+// installation, keys the installation never writes and an extension that names another
+// program's class. The user's database files and those keys are all still there afterwards.
+TEST_F(Velremov, RecordsOutsideTheInstallationTouchNothing)
+{
+    install("VKD5");
+    const std::string data = place() + "\\Data";
+    make_dir(data);
+    write_file(data + "\\user.db", "databáze uživatele");
+    write_file(drive + "\\user.db", "databáze uživatele");
+    write_file(root + "SLIB\\index.db", "index");  // the installation's own: goes with its folder
+    make_key(HKEY_LOCAL_MACHINE, foreign_key);
+    make_key(HKEY_CLASSES_ROOT, ".vkdx", "jiny_soubor");
+    ASSERT_TRUE(SetCurrentDirectoryW(wide(root).c_str()));
+    // Appended to the list the installation wrote.
+    FILE* list = _wfopen(wide(root + "UNINST.LST").c_str(), L"ab");
+    ASSERT_NE(list, nullptr);
+    auto add = [&](int16_t kind, const std::string& text) {
+        char record[1028] = {};
+        memcpy(record, &kind, 2);
+        strncpy(record + 2, text.c_str(), 1024);
+        fwrite(record, 1, sizeof record, list);
+    };
+    add(1, drive + "\\.");
+    add(1, cp1250(data));
+    add(0, drive + "\\user.db\\..");
+    add(3, foreign_key);
+    add(2, ".vkdx");
+    fclose(list);
+    SetCurrentDirectoryW(wide(drive + "\\").c_str());
+
+    app program(remover(), {"-r"});
+    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    expect_gone(remover());
+    EXPECT_TRUE(exists(data + "\\user.db"));
+    EXPECT_TRUE(exists(drive + "\\user.db"));
+    EXPECT_FALSE(exists(root + "SLIB"));
+    EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, foreign_key));
+    EXPECT_TRUE(key_exists(HKEY_CLASSES_ROOT, ".vkdx"));
+    EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, class_key));
+    RegDeleteKeyA(HKEY_CLASSES_ROOT, ".vkdx");
+}
+
+// Started by a short name of its folder, the program still knows its own record.
+TEST_F(Velremov, StartedByAShortNameItKnowsItsOwnExecutable)
+{
+    install("VELKAD Version 5");
+    wchar_t short_path[MAX_PATH];
+    const DWORD n = GetShortPathNameW(wide(remover()).c_str(), short_path, MAX_PATH);
+    ASSERT_TRUE(n > 0 && n < MAX_PATH);
+    std::string started(n, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, short_path, static_cast<int>(n), &started[0], static_cast<int>(n), nullptr, nullptr);
+    ASSERT_NE(started, remover());
+    app program(started, {"-r"});
+    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    expect_gone(remover());
+    expect_gone(root);
+}
+
+// The batch file: a file already at its name is never run; an executable that cannot be deleted
+// (held open by another program) is given up after about a minute, and the batch deletes itself.
+TEST_F(Velremov, TheBatchIsOurOwnAndEndsWhenTheProgramCannotGo)
+{
+    install("VKD5");
+    write_file(drive + "\\~VKDRMV~.BAT", "echo planted> " + drive + "\\planted.txt\r\n");
+    const HANDLE held = CreateFileW(wide(remover()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    app program(remover(), {"-r"});
+    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    const DWORD started = GetTickCount();
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(drive + "\\~VKDRMV~.BAT"); }, milliseconds(240000)))
+        << "the batch never ended";
+    const DWORD seconds = (GetTickCount() - started) / 1000;
+    EXPECT_GE(seconds, 30u) << "the batch gave up at once";
+    EXPECT_TRUE(exists(remover()));
+    EXPECT_FALSE(exists(drive + "\\planted.txt"));
+    CloseHandle(held);
+}
+
+// Windows 98: a key that has subkeys is not deleted (there its delete would take them all), and
+// the batch runs through the interpreter COMSPEC names, since there is no cmd.exe there.
+TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
+{
+    const char app_defaults[] = "Software\\Wine\\AppDefaults\\VELREMOV.EXE";
+    HKEY version;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, app_defaults, 0, nullptr, 0, KEY_WRITE, nullptr, &version, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(version, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>("win98"), 6);
+    RegCloseKey(version);
+    install("VKD5");
+    make_key(HKEY_CLASSES_ROOT, "d32_file\\shellex\\jiny");
+    ASSERT_TRUE(SetCurrentDirectoryW(wide(root).c_str()));
+    FILE* list = _wfopen(wide(root + "UNINST.LST").c_str(), L"ab");
+    ASSERT_NE(list, nullptr);
+    char record[1028] = {2, 0};
+    strcpy(record + 2, "d32_file");
+    fwrite(record, 1, sizeof record, list);
+    fclose(list);
+    SetCurrentDirectoryW(wide(drive + "\\").c_str());
+    const std::string comspec = drive + "\\COMSPEC.EXE";
+    ASSERT_TRUE(CopyFileW(wide(uidriver::build_path("tests/standins/COMSPEC.EXE")).c_str(), wide(comspec).c_str(), FALSE));
+    SetEnvironmentVariableW(L"COMSPEC", wide(comspec).c_str());
+
+    app program(remover());
+    window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
+    main.click(id_ok);
+    wait_until([&] { return main.text(id_status) == success; }, "the success text");
+    const std::vector<std::string> logged = lines_of(main.text(id_log));
+    const auto at = std::find(logged.begin(), logged.end(), "   HKEY_CLASSES_ROOT\\d32_file");
+    ASSERT_NE(at, logged.end()) << main.text(id_log);
+    EXPECT_EQ(*(at - 1), "Z registru nelze odstranit klíč");
+    EXPECT_EQ(*(at + 1), "   (klíč obsahuje podklíče)");
+    main.click(id_end);
+    EXPECT_EQ(program.wait_exit(), 0);
+    expect_gone(remover());
+    expect_gone(drive + "\\~VKDRMV~.BAT");
+    SetEnvironmentVariableW(L"COMSPEC", nullptr);
+    RegDeleteKeyA(HKEY_CURRENT_USER, app_defaults);
+    EXPECT_TRUE(key_exists(HKEY_CLASSES_ROOT, "d32_file\\shellex\\jiny"));
+    std::string line;
+    if (FILE* ran = _wfopen(wide(drive + "\\COMSPEC.RAN").c_str(), L"r")) {
+        char text[1024] = {};
+        if (fgets(text, sizeof text, ran)) line = text;
+        fclose(ran);
+    }
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    EXPECT_EQ(line, "\"" + comspec + "\" /c " + drive + "\\~VKDRMV~.BAT");
+    for (const char* key : {"d32_file\\shellex\\jiny", "d32_file\\shellex", "d32_file"}) RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
 }
 
 }  // namespace

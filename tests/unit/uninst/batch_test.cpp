@@ -69,19 +69,28 @@ TEST(batch_path, doubling_must_fit)
     EXPECT_STREQ(out, "ab%%c");
 }
 
+// The executable's lines batch_tries times, the wait between them, then the label they leave by.
+std::string tries(const std::string& attempt, const std::string& wait)
+{
+    std::string text;
+    for (int i = 0; i < batch_tries; ++i) text += attempt + (i + 1 < batch_tries ? wait : "");
+    return text + ":Gone\r\n";
+}
+
 struct batch_fixture : ::testing::Test {
     ulog log = ulog_make(nullptr, nullptr);
     std::unique_ptr<dirtab> dirs{new dirtab};
     batch_text text{nullptr, 0};
-    batch_fixture() { dirtab_clear(dirs.get()); }
+    batch_fixture() { dirtab_init(dirs.get()); }
     ~batch_fixture() override
     {
+        dirtab_free(dirs.get());
         batch_free(&text);
         ulog_release(&log);
     }
-    std::string make(const char* own_exe)
+    std::string make(const char* own_exe, const char* delay = nullptr)
     {
-        EXPECT_EQ(batch_make(own_exe, dirs.get(), &log, &text), 1);
+        EXPECT_EQ(batch_make(own_exe, delay, dirs.get(), &log, &text), 1);
         return std::string(text.bytes, static_cast<size_t>(text.length));
     }
 };
@@ -92,9 +101,9 @@ TEST_F(batch_fixture, executable_loop_then_directories_longest_first_then_itself
         dirtab_add(dirs.get(), d);
     dirs->not_removable[1] = 1;  // flags do not matter here
     EXPECT_EQ(make("D:\\VKD5\\EXE\\VELREMOV.EXE"),
-              ":Repeat\r\n"
-              "del \"D:\\VKD5\\EXE\\VELREMOV.EXE\"\r\n"
-              "if exist \"D:\\VKD5\\EXE\\VELREMOV.EXE\" goto Repeat\r\n"
+              tries("del \"D:\\VKD5\\EXE\\VELREMOV.EXE\"\r\n"
+                    "if not exist \"D:\\VKD5\\EXE\\VELREMOV.EXE\" goto Gone\r\n",
+                    "") +
               "rmdir \"D:\\VKD5\\N\xA0vrhy 100%%\"\r\n"
               "rmdir \"D:\\VKD5\\EXE\"\r\n"
               "rmdir \"D:\\VKD5\\ABC\"\r\n"
@@ -108,6 +117,18 @@ TEST_F(batch_fixture, executable_loop_then_directories_longest_first_then_itself
                                   "Adresář D:\\VKD5 bude pravděpodobně zrušen",
                               }));
     EXPECT_EQ(dirtab_longest(dirs.get(), false), -1);
+}
+
+// The executable is tried a bounded number of times, a second apart when the system has a
+// program that waits: one that never ends leaves the batch to go on and delete itself.
+TEST_F(batch_fixture, a_bounded_wait_for_the_executable)
+{
+    const std::string tried = "del \"D:\\V\\VELREMOV.EXE\"\r\nif not exist \"D:\\V\\VELREMOV.EXE\" goto Gone\r\n";
+    EXPECT_EQ(make("D:\\V\\VELREMOV.EXE", "C:\\WINDOWS\\system32\\ping.exe"),
+              tries(tried, "\"C:\\WINDOWS\\system32\\ping.exe\" -n 2 127.0.0.1 >nul\r\n") + "del \\~VKDRMV~.BAT\r\n");
+    batch_free(&text);
+    // A waiting program that cannot be written there is left out, not run by another name.
+    EXPECT_EQ(make("D:\\V\\VELREMOV.EXE", "C:\\a\"b\\ping.exe"), tries(tried, "") + "del \\~VKDRMV~.BAT\r\n");
 }
 
 TEST_F(batch_fixture, nothing_left_and_an_executable_it_cannot_name)

@@ -10,7 +10,8 @@ namespace {
 
 struct table_fixture : ::testing::Test {
     std::unique_ptr<dirtab> table{new dirtab};
-    table_fixture() { dirtab_clear(table.get()); }
+    table_fixture() { dirtab_init(table.get()); }
+    ~table_fixture() override { dirtab_free(table.get()); }
 };
 
 TEST_F(table_fixture, distinct_paths_by_exact_bytes)
@@ -34,13 +35,19 @@ TEST_F(table_fixture, distinct_paths_by_exact_bytes)
     EXPECT_EQ(table->count, 4);
 }
 
-TEST_F(table_fixture, thirty_slots)
+// The table grows as far as the list goes; what it held survives each growth.
+TEST_F(table_fixture, as_many_slots_as_directories)
 {
-    for (int i = 0; i < dirtab_slots; ++i)
-        ASSERT_EQ(dirtab_add(table.get(), ("D:\\D" + std::to_string(i)).c_str()), dirtab_stored);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(dirtab_add(table.get(), ("D:\\D" + std::to_string(i)).c_str()), dirtab_stored) << i;
     EXPECT_EQ(dirtab_add(table.get(), "D:\\D0"), dirtab_duplicate);
-    EXPECT_EQ(dirtab_add(table.get(), "D:\\D30"), dirtab_full);
-    EXPECT_EQ(table->count, dirtab_slots);
+    EXPECT_EQ(dirtab_add(table.get(), "D:\\D2999"), dirtab_duplicate);
+    EXPECT_EQ(table->count, 3000);
+    EXPECT_STREQ(table->path[0], "D:\\D0");
+    EXPECT_STREQ(table->path[2999], "D:\\D2999");
+    dirtab_clear(table.get());
+    EXPECT_EQ(table->count, 0);
+    EXPECT_EQ(dirtab_add(table.get(), "D:\\D0"), dirtab_stored);
 }
 
 // Order of taking: longest first, the first of equal lengths, flagged slots passed over when
@@ -53,7 +60,7 @@ TEST_F(table_fixture, longest_first_with_ties_in_table_order)
     std::vector<std::string> order;
     for (int i; (i = dirtab_longest(table.get(), true)) >= 0;) {
         order.push_back(table->path[i]);
-        table->path[i][0] = '\0';
+        dirtab_empty(table.get(), i);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"X:\\P\\Q\\R", "X:\\EF\\G", "X:\\AB", "X:\\CD", "X:\\P"}));
     EXPECT_EQ(dirtab_longest(table.get(), true), -1);

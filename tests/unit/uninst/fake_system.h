@@ -1,8 +1,10 @@
 // A file system and registry in memory for the removal's passes, and lists made as bytes.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
+#include <cstdio>
 #include <vector>
 
 #include "uninst/remove.h"
@@ -24,6 +26,12 @@ struct fake_system : uninst_system {
     std::set<std::string> dirs;
     std::set<std::string> locked;  // files and directories the system refuses to remove
     std::set<std::string> keys_failing;
+    // Keys that are there, with their default values; a key below another makes it a parent.
+    // Keys not named are answered as absent.
+    std::map<std::string, std::string> keys;
+    bool keys_known = false;  // false: every key is taken as there, empty and ours
+    bool batch_fails = false;
+    const char* delay = nullptr;
     std::string list;               // the bytes of UNINST.LST wherever it lies
     std::string list_path = "UNINST.LST";
     int opens_left = 1000;
@@ -69,10 +77,43 @@ struct fake_system : uninst_system {
                 names.push_back(p.substr(inside.size()));
         for (const std::string& n : names) found(context, n.c_str());
     }
+    // Paths that differ only in letter case name one file, as on Windows.
+    bool same_file(const char* a, const char* b) override
+    {
+        return probe(a) == file && uninst_same_path(a, b);
+    }
+    int16_t key_has_subkeys(root, const char* key) override
+    {
+        if (!keys_known) return 0;
+        if (!keys.count(key)) return -1;
+        const std::string inside = std::string(key) + "\\";
+        for (const auto& k : keys)
+            if (k.first.compare(0, inside.size(), inside) == 0) return 1;
+        return 0;
+    }
+    bool key_default(root, const char* key, char* value, int size) override
+    {
+        std::string v = "d32_file";
+        if (keys_known) {
+            auto at = keys.find(key);
+            if (at == keys.end()) return false;
+            v = at->second;
+        }
+        snprintf(value, static_cast<size_t>(size), "%s", v.c_str());
+        return true;
+    }
     bool delete_key(root where, const char* key) override
     {
         calls.push_back(std::string(where == classes_root ? "key HKCR " : "key HKLM ") + key);
-        return !keys_failing.count(key);
+        if (keys_failing.count(key)) return false;
+        // As on Windows 95 and 98: the key goes with everything below it.
+        if (keys_known) {
+            if (!keys.count(key)) return false;
+            const std::string inside = std::string(key) + "\\";
+            for (auto k = keys.begin(); k != keys.end();)
+                k = k->first == key || k->first.compare(0, inside.size(), inside) == 0 ? keys.erase(k) : std::next(k);
+        }
+        return true;
     }
     bool flush_key(root) override { return !flush_fails; }
     void associations_changed() override { calls.push_back("notify"); }
@@ -83,9 +124,12 @@ struct fake_system : uninst_system {
         return true;
     }
     void close_list(ulist_source*) override {}
-    void run_batch(const char* bytes, long length) override
+    const char* delay_program() override { return delay; }
+    bool run_batch(const char* bytes, long length) override
     {
+        if (batch_fails) return false;
         batches.emplace_back(bytes, static_cast<size_t>(length));
+        return true;
     }
 };
 

@@ -20,7 +20,17 @@ struct removal : ::testing::Test {
     ulog log = ulog_make(nullptr, nullptr);
     std::unique_ptr<uninst_state> state{new uninst_state};
     removal() { uninst_begin(state.get(), &sys, &log, own_exe); }
-    ~removal() override { ulog_release(&log); }
+    ~removal() override
+    {
+        uninst_end(state.get());
+        ulog_release(&log);
+    }
+    void restart()
+    {
+        uninst_end(state.get());
+        ulog_release(&log);
+        uninst_begin(state.get(), &sys, &log, own_exe);
+    }
     void found() { ASSERT_EQ(uninst_find_list(state.get()), 1); }
 };
 
@@ -106,8 +116,7 @@ TEST_F(removal, file_pass_deletes_only_files_and_says_what_happened)
         if (c.on_disk == present || c.on_disk == held) sys.files.insert(c.path);
         if (c.on_disk == held) sys.locked.insert(c.path);
         if (c.on_disk == a_directory) sys.dirs.insert(c.path);
-        ulog_release(&log);
-        uninst_begin(state.get(), &sys, &log, own_exe);
+        restart();
         found();
         EXPECT_EQ(uninst_file_pass(state.get()), 1);
         EXPECT_EQ(sys.calls, c.calls);
@@ -124,37 +133,36 @@ std::string directories(int n, int first = 0)
     return list;
 }
 
-TEST_F(removal, at_most_thirty_distinct_directories)
+// Every distinct directory is removed, however many the list holds.
+TEST_F(removal, every_distinct_directory_however_many)
 {
     struct {
         const char* name;
         std::string list;
         int removed;
-        bool too_many;
     } cases[] = {
-        {"28 with repeats, then one more", directories(28) + directories(28), 28, false},
-        {"exactly 30", directories(30), 30, true},
-        {"31", directories(31), 30, true},
-        {"30 after a repeat", directories(10) + directories(10) + directories(20, 10) + directories(5, 40), 30, true},
-        {"roots take no slot", record(ulist_kind_directory, "D:\\") + record(ulist_kind_directory, "") + directories(2), 2,
-         false},
+        {"28 with repeats", directories(28) + directories(28), 28},
+        {"30", directories(30), 30},
+        {"31", directories(31), 31},
+        {"300 after repeats", directories(10) + directories(10) + directories(290, 10), 300},
+        {"roots take no slot", record(ulist_kind_directory, "D:\\") + record(ulist_kind_directory, "") + directories(2), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         sys = fake_system();
         sys.list = c.list + record(ulist_kind_directory, "D:\\LATE");
-        for (int i = 0; i < 50; ++i) sys.dirs.insert("D:\\D" + std::to_string(i));
-        ulog_release(&log);
-        uninst_begin(state.get(), &sys, &log, own_exe);
+        for (int i = 0; i < 300; ++i) sys.dirs.insert("D:\\D" + std::to_string(i));
+        sys.dirs.insert("D:\\LATE");
+        restart();
         found();
         ASSERT_EQ(uninst_directory_pass(state.get()), 1);
-        const lines logged = log_lines(log);
-        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Příliš mnoho adresářů"), c.too_many ? 1 : 0);
         EXPECT_EQ(std::count_if(sys.calls.begin(), sys.calls.end(),
                                 [](const std::string& s) { return s.compare(0, 6, "rmdir ") == 0; }),
-                  c.removed + (c.too_many ? 0 : 1));
-        EXPECT_EQ(std::count(sys.calls.begin(), sys.calls.end(), "rmdir D:\\LATE"), c.too_many ? 0 : 1);
+                  c.removed + 1);
+        EXPECT_EQ(std::count(sys.calls.begin(), sys.calls.end(), "rmdir D:\\LATE"), 1);
         EXPECT_EQ(std::count(sys.calls.begin(), sys.calls.end(), "rmdir D:\\"), 0);
+        EXPECT_EQ(sys.dirs.size(), 300u - static_cast<size_t>(c.removed));
+        EXPECT_EQ(dirtab_longest(&state->dirs, false), -1);
     }
 }
 
@@ -184,10 +192,10 @@ TEST_F(removal, nested_directories_longest_first_and_the_left_ones_flagged)
 // Before its removal a directory loses the installer's temporary and database files, and only those.
 TEST_F(removal, directory_clean_up_takes_only_its_patterns)
 {
-    sys.list = record(ulist_kind_directory, "D:\\V");
-    sys.dirs = {"D:\\V"};
-    const lines gone = {"D:\\V\\A.$$$", "D:\\V\\b.$1", "D:\\V\\c.$", "D:\\V\\d.db", "D:\\V\\E.x.DB"};
-    const lines kept = {"D:\\V\\f.dbx", "D:\\V\\g.$abc", "D:\\V\\h.txt", "D:\\V\\.db", "D:\\V\\db"};
+    sys.list = record(ulist_kind_directory, "D:\\VKD5\\EXE\\V");
+    sys.dirs = {"D:\\VKD5\\EXE\\V"};
+    const lines gone = {"D:\\VKD5\\EXE\\V\\A.$$$", "D:\\VKD5\\EXE\\V\\b.$1", "D:\\VKD5\\EXE\\V\\c.$", "D:\\VKD5\\EXE\\V\\d.db", "D:\\VKD5\\EXE\\V\\E.x.DB"};
+    const lines kept = {"D:\\VKD5\\EXE\\V\\f.dbx", "D:\\VKD5\\EXE\\V\\g.$abc", "D:\\VKD5\\EXE\\V\\h.txt", "D:\\VKD5\\EXE\\V\\.db", "D:\\VKD5\\EXE\\V\\db"};
     sys.files.insert(gone.begin(), gone.end());
     sys.files.insert(kept.begin(), kept.end());
     found();
@@ -234,7 +242,7 @@ namespace {
 // The whole removal: its result, whether the batch ran, the log's first and last lines.
 TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
 {
-    enum trouble { nothing, no_list, list_unreadable, file_held, list_held };
+    enum trouble { nothing, no_list, list_unreadable, file_held, list_held, batch_fails };
     struct {
         trouble what;
         int16_t result;
@@ -244,8 +252,10 @@ TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
         {nothing, 1, true, "Na shledanou."},
         {no_list, 0, false, "Datový soubor odinstalace UNINST.LST nenalezen"},
         {list_unreadable, 0, false, "Nelze otevřít soubor UNINST.LST"},
-        {file_held, 0, true, "Systém VELKAD nebyl odinstalován úplně."},
-        {list_held, 0, true, "Systém VELKAD nebyl odinstalován úplně."},
+        // What is left keeps the program and its list together for another run.
+        {file_held, 0, false, "Systém VELKAD nebyl odinstalován úplně."},
+        {list_held, 0, false, "Systém VELKAD nebyl odinstalován úplně."},
+        {batch_fails, 0, false, "Systém VELKAD nebyl odinstalován úplně."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,10 +269,12 @@ TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
         if (c.what == list_unreadable) sys.opens_left = 2;  // the file pass finds it gone
         if (c.what == file_held) sys.locked.insert("D:\\VKD5\\A.TXT");
         if (c.what == list_held) sys.locked.insert("UNINST.LST");
+        sys.batch_fails = c.what == batch_fails;
         ulog log = ulog_make(nullptr, nullptr);
         std::unique_ptr<uninst_state> state{new uninst_state};
         uninst_begin(state.get(), &sys, &log, own_exe);
         EXPECT_EQ(uninst_remove(state.get()), c.result);
+        uninst_end(state.get());
         EXPECT_EQ(sys.batches.size(), c.batch ? 1u : 0u);
         const lines logged = log_lines(log);
         EXPECT_EQ(logged.front(), "UNINSTALL start");
@@ -270,11 +282,23 @@ TEST(uninst_remove, result_is_success_only_when_everything_recorded_went)
         if (c.what == list_unreadable) {
             EXPECT_TRUE(sys.files.count("D:\\VKD5\\A.TXT"));
         }
+        if (c.what == file_held || c.what == list_held) {
+            EXPECT_EQ(logged[logged.size() - 2],
+                      "Program D:\\VKD5\\EXE\\VELREMOV.EXE a datový soubor odinstalace UNINST.LST zůstávají pro další "
+                      "odinstalaci.");
+            EXPECT_TRUE(sys.files.count(own_exe));
+        }
+        if (c.what == batch_fails) {
+            EXPECT_EQ(logged[logged.size() - 2],
+                      "Dávkový soubor \\~VKDRMV~.BAT nelze vytvořit nebo spustit: program D:\\VKD5\\EXE\\VELREMOV.EXE "
+                      "zůstává.");
+        }
         if (c.what == nothing) {
-            EXPECT_EQ(sys.batches[0],
-                      ":Repeat\r\ndel \"D:\\VKD5\\EXE\\VELREMOV.EXE\"\r\n"
-                      "if exist \"D:\\VKD5\\EXE\\VELREMOV.EXE\" goto Repeat\r\n"
-                      "rmdir \"D:\\VKD5\\EXE\"\r\nrmdir \"D:\\VKD5\"\r\ndel \\~VKDRMV~.BAT\r\n");
+            const std::string batch = sys.batches[0];
+            EXPECT_EQ(batch.substr(0, 83), "del \"D:\\VKD5\\EXE\\VELREMOV.EXE\"\r\n"
+                                           "if not exist \"D:\\VKD5\\EXE\\VELREMOV.EXE\" goto Gone\r\n");
+            const std::string tail = ":Gone\r\nrmdir \"D:\\VKD5\\EXE\"\r\nrmdir \"D:\\VKD5\"\r\ndel \\~VKDRMV~.BAT\r\n";
+            EXPECT_EQ(batch.substr(batch.size() - tail.size()), tail);
         }
         ulog_release(&log);
     }
