@@ -71,7 +71,7 @@ int16_t run_steps(install_request* request)
     inst_record_target_levels();
     if (!inst_copy_base_files()) return 0;
     if (!inst_make_dirs()) return 0;
-    ulist_directory(request->target);
+    inst_record_target();
     if (!inst_clear_existing()) return 0;
     if (!inst_check_space()) return 0;
     open_installed_list();

@@ -31,9 +31,10 @@ constexpr char inst_copy_failed[] = "Chyba při kopírování souboru %s";
 constexpr char inst_cannot_chdir[] = "Nelze změnit adresář na disku %s";
 constexpr char inst_cannot_mkdir[] = "Nelze vytvořit adresář %s na disku %s";
 
-// Records the levels of the target path that the target check created (the target itself is
-// recorded later, after the directories), once the uninstall list is open.
+// Records the levels above the target that the target check created, once the uninstall list
+// is open; inst_record_target the target itself, after the directories, when it made it.
 void inst_record_target_levels();
+void inst_record_target();
 // Tells the user that the entry would put a file outside the target.
 void inst_report_outside(const ifl_entry& entry);
 // base followed by name; 0 when the result does not fit (out then holds a cut text).

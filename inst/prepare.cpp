@@ -27,7 +27,10 @@ namespace {
 constexpr char wrong_target[] = "Chybná cílová cesta %s";
 constexpr int max_levels = 64;
 
-// Levels of the target path that the target check created, recorded once the list is open.
+// Levels of target paths that the target checks of this process created, the target itself
+// among them. Only these are recorded: the removal clears temporary and database files from the
+// folders it is given, and a folder that was there before holds the user's. A later run in the
+// same process records them too, since its list replaces the one that named them.
 char created_levels[max_levels][path_max + 1];
 int created_count = 0;
 // The target directory as the system names it, once the target check has entered it.
@@ -69,6 +72,15 @@ void drive_text(char (&drive)[3], bool upper)
     drive[1] = inst.request->target[1];
     drive[2] = '\0';
     if (upper) st_upper(drive);
+}
+
+// The current directory, just created by the target check.
+void remember_created()
+{
+    if (created_count >= max_levels || !fe_getcwd(created_levels[created_count])) return;
+    for (int i = 0; i < created_count; ++i)
+        if (strcmp(created_levels[i], created_levels[created_count]) == 0) return;
+    ++created_count;
 }
 
 // Enters the directory, creating it first when it is missing; 1 when it is current.
@@ -126,6 +138,28 @@ void decimal(uint64_t value, char (&text)[24])
     } while (value);
     for (int i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
     text[n] = '\0';
+}
+
+// The old uninstaller's batch file runs at idle priority after it has ended and may outlast
+// it by far: until it has deleted the old program and itself, it could still take the new
+// program or the new, still empty folders. Waits for both, for a minute at most.
+int16_t wait_for_old_batch(const char* remover, const char* root)
+{
+    char batch[path_max + 1];
+    st_copy(batch, root);
+    st_append(batch, "~VKDRMV~.BAT");
+    constexpr DWORD limit_ms = 60000;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const char* left = fe_exists(remover) ? remover : fe_exists(batch) ? batch : nullptr;
+        if (!left) return 1;
+        if (GetTickCount() - start >= limit_ms) {
+            report_error_f("Odstranění předchozí instalace nebylo dokončeno: soubor %s stále existuje.", left);
+            return 0;
+        }
+        message_pump();
+        Sleep(100);
+    }
 }
 
 }  // namespace
@@ -196,8 +230,7 @@ int16_t inst_remove_previous()
         SetForegroundWindow(window->handle());
     }
     message_pump();
-    Sleep(2000);
-    return 1;
+    return wait_for_old_batch(remover, root);
 }
 
 int16_t inst_check_target()
@@ -214,7 +247,6 @@ int16_t inst_check_target()
     char rest[path_max + 1];
     st_copy(rest, target + 2 + (target[2] == '\\' ? 1 : 0));
     st_trim(rest);
-    created_count = 0;
     char* part = rest;
     while (part) {
         char* end = strchr(part, '\\');
@@ -223,7 +255,7 @@ int16_t inst_check_target()
         if (part[0]) {
             bool created;
             if (!enter_or_create(part, drive, &created)) return 0;
-            if (created && created_count < max_levels) fe_getcwd(created_levels[created_count++]);
+            if (created) remember_created();
         }
         part = end ? end + 1 : nullptr;
     }
@@ -231,11 +263,35 @@ int16_t inst_check_target()
     return 1;
 }
 
+namespace {
+
+// The level is the target directory itself or one of the folders above it.
+bool holds_target(const char* level)
+{
+    const int n = st_len(level);
+    return strncmp(level, target_dir, static_cast<size_t>(n)) == 0 &&
+           (target_dir[n] == '\0' || target_dir[n] == '\\' || (n > 0 && level[n - 1] == '\\'));
+}
+
+bool target_created()
+{
+    for (int i = 0; i < created_count; ++i)
+        if (strcmp(created_levels[i], target_dir) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 void inst_record_target_levels()
 {
     for (int i = 0; i < created_count; ++i)
-        if (strcmp(created_levels[i], target_dir) != 0) ulist_directory(created_levels[i]);
-    created_count = 0;
+        if (strcmp(created_levels[i], target_dir) != 0 && holds_target(created_levels[i]))
+            ulist_directory(created_levels[i]);
+}
+
+void inst_record_target()
+{
+    if (target_created()) ulist_directory(inst.request->target);
 }
 
 int16_t inst_copy_base_files()

@@ -52,6 +52,27 @@ const file_type types[3] = {
     {"CO_layout", "layout_default_library_extension", "L32", "l32_file", "Knihovna patic VELKAD", 12},
 };
 
+// One to four letters or digits: what the suite's own documents carry.
+bool plain_extension(const char* extension)
+{
+    const int n = st_len(extension);
+    if (n < 1 || n > 4) return false;
+    for (int i = 0; i < n; ++i) {
+        const char c = extension[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+// The extension's key is free, or it already names the type's class.
+bool extension_free(const char* key, const file_type& type)
+{
+    char current[64];
+    bool opened = false;
+    reg_read_text(HKEY_CLASSES_ROOT, key, nullptr, current, sizeof current - 1, &opened);
+    return !opened || lstrcmpiA(current, type.class_name) == 0;
+}
+
 }  // namespace
 
 int16_t inst_register_app_path()
@@ -104,6 +125,9 @@ int16_t inst_register_uninstall()
 int16_t inst_register_file_types()
 {
     show_status("Aktualizace registru (ikony souborů) ...");
+    // An old configuration is read, not obeyed: its extension must not take another program's
+    // files over (".exe", say), or the removal would later delete that program's key.
+    char refused[3 * (co_extension_max + 4) + 1] = "";
     for (const file_type& type : types) {
         char extension[co_extension_max + 1];
         if (!inst.config_taken_over ||
@@ -113,11 +137,22 @@ int16_t inst_register_file_types()
         st_copy(key, ".");
         st_append(key, extension);
         st_lower(key);
+        if (lstrcmpiA(extension, type.fallback) != 0 && (!plain_extension(extension) || !extension_free(key, type))) {
+            if (refused[0]) st_append(refused, ", ");
+            st_append(refused, extension);
+            st_copy(key, ".");
+            st_append(key, type.fallback);
+            st_lower(key);
+        }
         if (!reg_set_default(HKEY_CLASSES_ROOT, key, type.class_name))
             report_error_f("Do systémového registru nelze doplnit příponu %s", key);
         ulist_class_key(key);
     }
     char text[dw_format_limit + 1];
+    if (refused[0])
+        report_error_f("Přípony %s z předchozí konfigurace nelze do systémového registru doplnit:\n"
+                       "patří jinému programu nebo nejsou platné. Místo nich se použijí standardní přípony.",
+                       refused);
     for (const file_type& type : types)
         if (!reg_set_default(HKEY_CLASSES_ROOT, type.class_name, type.description)) {
             snprintf(text, sizeof text, "Do systémového registru nelze doplnit příponu %s", type.fallback);

@@ -420,6 +420,9 @@ struct expected_run {
     std::string tree;  // the product the set was made from
     // Levels of the target path the run had to create, but the target itself.
     std::vector<std::string> created;
+    // The target itself was made by the run: only then is it recorded, since the removal clears
+    // temporary and database files from the folders it is given.
+    bool target_made = true;
     bool packed = false;
     // Entries whose packed copy does not unpack: only the packed copy is recorded.
     std::vector<int> damaged;
@@ -441,7 +444,7 @@ std::vector<record> records_before_copy(const expected_run& run)
     for (const entry& e : run.entries)
         if (e.directory != ".") r.push_back(dir_record(t + e.directory));
     r.push_back(dir_record(t + "Navrhy"));
-    r.push_back(dir_record(t.substr(0, t.size() - 1)));
+    if (run.target_made) r.push_back(dir_record(t.substr(0, t.size() - 1)));
     return r;
 }
 
@@ -1055,14 +1058,16 @@ TEST_F(Installer, ExistingFilesAreAskedForOnceAndASecondRunFollowsAFailedOne)
     expect_ready_after_failure();
     for (const std::string& f : old_files) EXPECT_EQ(read_file(f), "stará verze\r\n") << f;
     EXPECT_FALSE(exists(target + "INST.LST"));
-    EXPECT_EQ(uninstall_list(target + "UNINST.LST"), records_before_copy({target, media->entries, media->product}));
+    expected_run run{target, media->entries, media->product};
+    run.target_made = false;  // the user's folder
+    EXPECT_EQ(uninstall_list(target + "UNINST.LST"), records_before_copy(run));
 
     main.click(id_start);
     answer(query_title, question, answer_yes);
     expect_outcome(succeeded);
     expect_boxes({{query_title, question}, {query_title, question}});
     expect_finished();
-    expect_installed({target, media->entries, media->product});
+    expect_installed(run);
     finish_with_enter();
 }
 
@@ -1119,13 +1124,9 @@ TEST_F(Installer, APreviousInstallationIsRemovedByItsOwnUninstallerFirst)
         },
         "the end of the second run", 60s);
     EXPECT_EQ(status(), succeeded);
-    const std::vector<box> transcript = program->transcript();
-    ASSERT_GE(transcript.size(), 3u);
-    EXPECT_EQ(std::vector<box>(transcript.begin(), transcript.begin() + 3), std::vector<box>(boxes.begin(), boxes.begin() + 3));
-    EXPECT_LE(transcript.size(), 4u);
-    if (transcript.size() == 4) {
-        EXPECT_EQ(transcript[3], (box{query_title, existing}));
-    }
+    // The run waits for the old uninstaller's batch: no file of the old installation is left
+    // for it to find in the way.
+    EXPECT_EQ(program->transcript(), std::vector<box>(boxes.begin(), boxes.begin() + 3));
     expect_finished();
 
     std::vector<std::string> want = installed_tree(media->entries);
@@ -1135,7 +1136,10 @@ TEST_F(Installer, APreviousInstallationIsRemovedByItsOwnUninstallerFirst)
     got.erase(std::remove(got.begin(), got.end(), "EXE\\PFU_LIST.PFU"), got.end());
     EXPECT_EQ(got, want) << "installed:" << listing(got);
     std::vector<record> records = uninstall_list(target + "UNINST.LST");
-    const std::vector<record> want_records = records_of_success({target, media->entries, media->product});
+    // The user's design kept the old target, so the new run did not make it.
+    expected_run run{target, media->entries, media->product};
+    run.target_made = false;
+    const std::vector<record> want_records = records_of_success(run);
     records.resize(std::min(records.size(), want_records.size()));
     EXPECT_EQ(records, want_records) << "UNINST.LST:" << listing(records);
     // The taken-over setting stays; the installation's own paths are set again.
@@ -1622,6 +1626,138 @@ TEST_F(Installer, APreviousInstallationThatWasNotRemovedStopsTheRun)
     EXPECT_FALSE(exists(target + "INST.LST"));
     main.click(id_end);
     EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// The self-removal batch of an uninstaller started from the target's drive.
+std::string drive_root_batch(const std::string& target) { return target.substr(0, 3) + "~VKDRMV~.BAT"; }
+
+const char previous_found[] =
+    "Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
+    "Před novou instalací je třeba minulou odstranit. Pokračovat?";
+const char take_over_config[] =
+    "Pro novou instalaci může být převzata systémová konfigurace\n"
+    "z předchozí instalace VELKAD. Má se převzít systémová\n"
+    "konfigurace z předchozí instalace?";
+
+// A target folder that was there before is not the installation's: it is not recorded, and the
+// removal leaves it with the user's database in it.
+TEST_F(Installer, ATargetThatWasThereIsNotRecordedAndKeepsTheUsersFiles)
+{
+    const std::string target = target_root + "Data\\";
+    make_dirs(target);
+    write_file(target + "katalog.db", "databáze uživatele\r\n");
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    expected_run run{target, media->entries, media->product};
+    run.target_made = false;
+    std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    const std::vector<record> want = records_of_success(run);
+    ASSERT_GE(got.size(), want.size());
+    EXPECT_EQ(std::vector<record>(got.begin(), got.begin() + static_cast<long>(want.size())), want);
+    EXPECT_EQ(std::count(got.begin(), got.end(), dir_record(target_root + "Data")), 0);
+    finish_with_enter();
+
+    app remover(target + "EXE\\VELREMOV.EXE", {"-r"});
+    EXPECT_EQ(remover.wait_exit(30s), 0);
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target + "EXE"); }, 120s)) << "the batch left EXE";
+    EXPECT_EQ(tree(target), std::vector<std::string>{"katalog.db"});
+}
+
+// An old configuration whose design extension is EXE: taken over, it would point the system's
+// programs at the suite and the removal would later delete their key. The default is registered
+// instead, the user is told, and .exe is as it was after the removal too.
+TEST_F(Installer, ATakenOverExtensionOfAnotherProgramIsNotRegistered)
+{
+    struct exe_key {
+        // As on Windows: the system's programs have their class.
+        exe_key()
+        {
+            HKEY key;
+            RegCreateKeyExA(HKEY_CLASSES_ROOT, ".exe", 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+            RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>("exefile"), 8);
+            RegCloseKey(key);
+        }
+        ~exe_key() { RegDeleteKeyA(HKEY_CLASSES_ROOT, ".exe"); }
+    } system_programs;
+    const std::string target = target_root + "VKD5\\";
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    finish_with_enter();
+    const std::string wco = target + "EXE\\SYSTEM.WCO";
+    std::string config = read_file(wco);
+    const std::string setting = "default_design_extension               =  ";
+    const size_t at = config.find(setting);
+    ASSERT_NE(at, std::string::npos);
+    config.replace(at + setting.size(), 3, "EXE");
+    write_file(wco, config);
+
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    answer(query_title, previous_found, answer_yes);
+    answer(query_title, take_over_config, answer_yes);
+    answer(error_title,
+           "Přípony EXE z předchozí konfigurace nelze do systémového registru doplnit:\n"
+           "patří jinému programu nebo nejsou platné. Místo nich se použijí standardní přípony.",
+           answer_ok);
+    expect_outcome(succeeded);
+    expect_boxes({{query_title, previous_found}, {query_title, take_over_config},
+                  {error_title,
+                   "Přípony EXE z předchozí konfigurace nelze do systémového registru doplnit:\n"
+                   "patří jinému programu nebo nejsou platné. Místo nich se použijí standardní přípony."}});
+    EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".exe", nullptr), "exefile");
+    EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".d32", nullptr), "d32_file");
+    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+    EXPECT_EQ(std::count(got.begin(), got.end(), class_record(".exe")), 0);
+    EXPECT_EQ(std::count(got.begin(), got.end(), class_record(".d32")), 1);
+    finish_with_enter();
+
+    app remover(target + "EXE\\VELREMOV.EXE", {"-r"});
+    EXPECT_EQ(remover.wait_exit(30s), 0);
+    EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".exe", nullptr), "exefile");
+    EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".d32", nullptr), "");
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target); }, 120s)) << "the batch left the target";
+}
+
+// The old uninstaller's batch runs at idle priority after it has ended and can outlast it: held
+// up here by its program kept open a few seconds, it would take the new program or the new EXE
+// folder if the run did not wait for it. Several rounds, since the race is one of timing.
+TEST_F(Installer, AReinstallationWaitsForTheOldUninstallersBatch)
+{
+    const std::string target = target_root + "VKD5\\";
+    const std::string remover = target + "EXE\\VELREMOV.EXE";
+    start();
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    finish_with_enter();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        uidriver::handle held(CreateFileW(wide(remover).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                                          nullptr));
+        ASSERT_NE(held.get(), INVALID_HANDLE_VALUE);
+        start();
+        choose(media->plain + "\\", target);
+        main.click(id_start);
+        answer(query_title, previous_found, answer_yes);
+        answer(query_title, take_over_config, answer_no);
+        wait_until([&] { return status() == "Dokončení odstranění předchozí instalace ..."; },
+                   "the run waiting for the old removal", 60s);
+        Sleep(3000);
+        EXPECT_EQ(status(), "Dokončení odstranění předchozí instalace ...");
+        held.reset();
+        expect_outcome(succeeded);
+        expect_boxes({{query_title, previous_found}, {query_title, take_over_config}});
+        EXPECT_TRUE(exists(remover));
+        EXPECT_TRUE(is_dir(target + "EXE"));
+        EXPECT_FALSE(exists(drive_root_batch(target)));
+        finish_with_enter();
+    }
 }
 
 }  // namespace
