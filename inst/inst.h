@@ -3,6 +3,7 @@
 // and returns 1 on success, 0 on failure; the first failure ends the run.
 #pragma once
 #include <cstdint>
+#include "common/version.h"
 #include "inst/ifl.h"
 
 // What the engine writes into the installer window: its four text lines (items 18 to 21).
@@ -63,8 +64,3 @@ int16_t inst_register_file_types();
 int16_t inst_register_config_path();
 int16_t inst_check_html_help();
 int16_t inst_make_function_list();
-
-// The product's version, printed "%d.%03d-%03d" (5.003-028).
-constexpr int product_major = 5;
-constexpr int product_minor = 3;
-constexpr int product_build = 28;

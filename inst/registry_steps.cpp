@@ -102,6 +102,10 @@ int16_t inst_register_uninstall()
     quoted_program(text, "VELREMOV.EXE");
     if (!reg_set_value(HKEY_LOCAL_MACHINE, uninstall_key, "UninstallString", text))
         report_error("Chyba při ukládání registru");
+    // What deployment tools run to remove the suite without anyone at the screen.
+    st_append(text, " /S");
+    if (!reg_set_value(HKEY_LOCAL_MACHINE, uninstall_key, "QuietUninstallString", text))
+        report_error("Chyba při ukládání registru");
 
     // What the list of installed programs shows beside the name.
     char version[24], icon[path_max + 1], folder[path_max + 1];

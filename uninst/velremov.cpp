@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "common/pm.h"
+#include "common/runlog.h"
+#include "common/version.h"
 #include "uninst/remove.h"
 #include "uninst/ulog.h"
 #include "uninst/velremov_ids.h"
@@ -21,10 +23,12 @@ const char warning[] =
 const char running[] = "Probíhá odinstalování VELKAD ...";
 const char success[] = "Návrhový systém pro elektroniku VELKAD byl úspěšně odinstalován¨.";
 
-// The program's state: one window, one log, one removal at a time.
+// The program's state: one window (none when silent), one log, one removal at a time.
 struct program {
     HWND window = nullptr;
     bool automatic = false;
+    bool silent = false;     // /S: no window at all, the log goes to a file
+    runlog file_log;         // /S, or /LOG= in any mode
     bool removed = false;  // the last removal succeeded: the exit code says so
     ulog log{};
     win_system system;
@@ -32,10 +36,24 @@ struct program {
 };
 program app;
 
+// The local time as the log file writes it.
+struct now_text {
+    char text[24];
+    now_text()
+    {
+        SYSTEMTIME t;
+        GetLocalTime(&t);
+        snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
+                 t.wSecond);
+    }
+};
+
 // Each change goes into the control as it is: putting the whole log there again for every
 // line costs in proportion to its length, over a removal of thousands of files its square.
 void show_log(void*, long dropped, const char* appended)
 {
+    runlog_line(&app.file_log, now_text().text, appended);
+    if (!app.window) return;
     const HWND control = GetDlgItem(app.window, VELREMOV_LOG);
     if (dropped) {
         SendMessageA(control, EM_SETSEL, 0, dropped);
@@ -153,15 +171,87 @@ void place_window()
     SetWindowPos(app.window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool switch_is(const char* argument, const char* name, size_t length)
+{
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, argument, static_cast<int>(length), name,
+                          static_cast<int>(length)) == CSTR_EQUAL;
+}
+
+// The switches of an unattended removal, apart from the arguments of the window's modes.
+struct command_line {
+    const char* log_path = nullptr;
+    const char* bad = nullptr;  // what a silent run cannot take
+    int rest = 0;               // arguments that are neither /S nor /LOG=
+    const char* first_rest = nullptr;
+};
+
+command_line scan(int argc, char** argv)
+{
+    command_line c;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (strlen(a) == 2 && switch_is(a, "/S", 2)) {
+            app.silent = true;
+        } else if (strlen(a) > 5 && switch_is(a, "/LOG=", 5)) {
+            c.log_path = a + 5;
+        } else {
+            if (!c.rest++) c.first_rest = a;
+            if (!c.bad) c.bad = a;
+        }
+    }
+    // Automatic: exactly one argument, and it begins with "-r".
+    app.automatic = c.rest == 1 && c.first_rest[0] == '-' && c.first_rest[1] == 'r';
+    return c;
+}
+
+// /S: the removal at once, without a window, every line to the log file; the exit code is the
+// outcome, 2 for a command line it cannot take.
+int run_silent(const command_line& c)
+{
+    ulog_line(&app.log, "VELREMOV %d.%03d-%03d: %s", product_major, product_minor, product_build, GetCommandLineA());
+    int code;
+    if (c.bad && !app.automatic) {
+        ulog_line(&app.log, "Neznámý přepínač %s", c.bad);
+        code = 2;
+    } else {
+        enter_own_directory();
+        uninst_state state;
+        uninst_begin(&state, &app.system, &app.log, app.own_exe);
+        app.removed = uninst_remove(&state) != 0;
+        uninst_end(&state);
+        code = app.removed ? 0 : 1;
+    }
+    ulog_line(&app.log, "Návratový kód %d", code);
+    ulog_release(&app.log);
+    runlog_close(&app.file_log);
+    return code;
+}
+
+// The log file named by /LOG=, else in silent mode VELREMOV.log in the temporary folder.
+void open_file_log(const command_line& c)
+{
+    char path[MAX_PATH];
+    if (c.log_path) {
+        snprintf(path, sizeof path, "%s", c.log_path);
+    } else {
+        if (!app.silent) return;
+        const DWORD n = GetTempPathA(MAX_PATH, path);
+        if (n == 0 || n + sizeof "VELREMOV.log" > MAX_PATH) return;
+        strcat(path, "VELREMOV.log");
+    }
+    runlog_open(&app.file_log, path, now_text().text);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
-    // Automatic: exactly one argument, and it begins with "-r".
-    app.automatic = __argc == 2 && __argv[1][0] == '-' && __argv[1][1] == 'r';
+    const command_line c = scan(__argc, __argv);
     find_own_exe();
     app.log = ulog_make(show_log, nullptr);
     pm_set_log(log_line);
+    open_file_log(c);
+    if (app.silent) return run_silent(c);
 
     if (!register_class(instance)) {
         MessageBoxA(nullptr, "Chyba při registraci okna", VELREMOV_CLASS, MB_OK | MB_ICONERROR);
@@ -189,6 +279,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
         DispatchMessageA(&message);
     }
     ulog_release(&app.log);
+    runlog_close(&app.file_log);
     // 0 only after a removal that succeeded: an installer waiting on us must not go on over
     // an installation that is still there.
     return result == 0 && app.removed ? 0 : 1;

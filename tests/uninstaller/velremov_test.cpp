@@ -481,4 +481,90 @@ TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
     for (const char* key : {"d32_file\\shellex\\jiny", "d32_file\\shellex", "d32_file"}) RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
 }
 
+std::string read_text(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = _wfopen(wide(path).c_str(), L"rb")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        fclose(f);
+    }
+    return text;
+}
+
+// The log file's lines without their time ("YYYY-MM-DD HH:MM:SS ").
+std::vector<std::string> logged_events(const std::string& path)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : lines_of(read_text(path))) out.push_back(line.size() > 20 ? line.substr(20) : "");
+    return out;
+}
+
+// /S as deployment tools run it: no window, no one waited for, the outcome in the exit code and
+// the log file (UTF-8, appended to). Each row a removal.
+TEST_F(Velremov, SilentRemovalTellsItsOutcomeByExitCodeAndLog)
+{
+    enum trouble { none, lower_case, read_only, no_list, bad_switch };
+    struct {
+        trouble what;
+        std::vector<std::string> args;
+        int code;
+        const char* last_event;
+    } cases[] = {
+        {none, {"/S"}, 0, "Návratový kód 0"},
+        {lower_case, {"/s"}, 0, "Návratový kód 0"},
+        {read_only, {"/S"}, 1, "Návratový kód 1"},
+        {no_list, {"/S"}, 1, "Návratový kód 1"},
+        {bad_switch, {"/S", "/X"}, 2, "Návratový kód 2"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        install("VKD5-" + std::to_string(++round));
+        const std::string log = place() + "\\removal-" + std::to_string(round) + ".log";
+        write_file(log, "earlier\n");
+        const std::string held = root + "SLIB\\NOR.SLB";
+        if (c.what == read_only) ASSERT_TRUE(SetFileAttributesW(wide(held).c_str(), FILE_ATTRIBUTE_READONLY));
+        if (c.what == no_list) ASSERT_TRUE(DeleteFileW(wide(root + "UNINST.LST").c_str()));
+        std::vector<std::string> args = c.args;
+        args.push_back("/LOG=" + log);
+        {
+            app program(remover(), args);
+            EXPECT_EQ(program.wait_exit(milliseconds(30000)), c.code);
+            EXPECT_TRUE(program.windows().empty());
+            if (c.code == 0) {
+                expect_gone(remover());
+                expect_gone(root);
+            }
+        }
+        const std::vector<std::string> events = logged_events(log);
+        ASSERT_GE(events.size(), 4u) << read_text(log);
+        EXPECT_EQ(read_text(log).substr(0, 8), "earlier\n");
+        EXPECT_EQ(events[1], "----------------------------------------");
+        EXPECT_EQ(events[2].substr(0, 19), "VELREMOV 5.003-028:");
+        EXPECT_EQ(events.back(), c.last_event);
+        auto has = [&](const std::string& e) { return std::count(events.begin(), events.end(), e) == 1; };
+        switch (c.what) {
+        case none:
+        case lower_case:
+            EXPECT_TRUE(has("Zrušený soubor : " + root + "SLIB\\NOR.SLB ")) << read_text(log);
+            EXPECT_TRUE(has("Systém VELKAD byl úspěšně odinstalován."));
+            break;
+        case read_only:
+            EXPECT_TRUE(has("Nelze zrušit soubor " + held));
+            EXPECT_TRUE(exists(held) && exists(remover()) && exists(root + "UNINST.LST"));
+            SetFileAttributesW(wide(held).c_str(), FILE_ATTRIBUTE_NORMAL);
+            break;
+        case no_list:
+            EXPECT_TRUE(has("Datový soubor odinstalace UNINST.LST nenalezen"));
+            EXPECT_TRUE(exists(root + "SLIB\\NAND.SLB"));
+            break;
+        case bad_switch:
+            EXPECT_TRUE(has("Neznámý přepínač /X"));
+            EXPECT_TRUE(exists(root + "UNINST.LST") && exists(root + "SLIB\\NAND.SLB"));
+            break;
+        }
+    }
+}
+
 }  // namespace
