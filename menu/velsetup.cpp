@@ -5,7 +5,7 @@
 
 #include "common/co.h"
 #include "swin/wrun.h"
-#include "win/instmain.h"
+#include "menu/instmain.h"
 #include "win/pfu.h"
 #include "win/startup.h"
 
