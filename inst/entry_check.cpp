@@ -8,7 +8,9 @@ bool device_name(const char* name, size_t length)
 {
     // The part before the first dot decides: "CON.TXT" opens the console too.
     const char* dot = static_cast<const char*>(memchr(name, '.', length));
-    const size_t stem = dot ? static_cast<size_t>(dot - name) : length;
+    size_t stem = dot ? static_cast<size_t>(dot - name) : length;
+    // Windows drops blanks and dots at the stem's end: "NUL .TXT" is the device too.
+    while (stem > 0 && (name[stem - 1] == ' ' || name[stem - 1] == '.')) --stem;
     auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
     char word[5] = {};
     if (stem < 3 || stem > 4) return false;
