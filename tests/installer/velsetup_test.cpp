@@ -282,6 +282,7 @@ const std::string velsetup_exe = host_path(VEL_VELSETUP);
 const std::string vkd5_exe = host_path(VEL_STANDIN_VKD5);
 const std::string config_exe = host_path(VEL_STANDIN_CONFIG);
 const std::string velremov_exe = host_path(VEL_VELREMOV);
+const std::string planted_library = host_path(VEL_PLANTED_LIBRARY);
 
 struct sources {
     std::string source_drive, target_drive, small_drive, missing_drive;
@@ -598,15 +599,49 @@ private:
     std::string path_, away_;
 };
 
-// An environment variable of this process and the programs it starts while the guard lives.
+// An environment variable of this process and the programs it starts while the guard lives;
+// the value it had comes back after.
 class environment_value {
 public:
-    environment_value(const char* name, const char* value) : name_(name) { SetEnvironmentVariableA(name, value); }
-    ~environment_value() { SetEnvironmentVariableA(name_, nullptr); }
+    environment_value(const char* name, const char* value) : name_(name)
+    {
+        char old[4096];
+        const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
+        had_ = length > 0 && length < sizeof old;
+        if (had_) old_ = old;
+        SetEnvironmentVariableA(name, value);
+    }
+    ~environment_value() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
     environment_value(const environment_value&) = delete;
     environment_value& operator=(const environment_value&) = delete;
 private:
     const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Wine told to prefer a library's native copy to its own for one program, while the guard lives.
+class native_preferred {
+public:
+    native_preferred(const std::string& program, const char* library) : key_("Software\\Wine\\AppDefaults\\" + program)
+    {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            throw uidriver::failure("cannot make the key " + key_);
+        const char order[] = "native,builtin";
+        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+        RegCloseKey(key);
+    }
+    ~native_preferred()
+    {
+        RegDeleteKeyA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
+    }
+    native_preferred(const native_preferred&) = delete;
+    native_preferred& operator=(const native_preferred&) = delete;
+private:
+    std::string key_;
 };
 
 // --- the installer as the user drives it ---
@@ -1777,6 +1812,44 @@ TEST_F(Installer, MissingHelpRuntimeIsReportedOrItsPackageRun)
         EXPECT_EQ(exists(target + "hhlppack\\HHUPD.RAN"), c.package && c.answer == answer_yes);
         finish_with_enter();
     }
+}
+
+// A library planted beside the installer in a downloads folder, under the name of one the system
+// loads by name for the first window, with Wine told to prefer such a copy to its own: the
+// configuration program's stand-in, which leaves the search as it is, takes it; the installer,
+// through a whole installation, does not.
+TEST_F(Installer, ALibraryPlantedBesideTheInstallerIsNotLoaded)
+{
+    const std::string folder = media->source_drive + "\\STAZENO";
+    make_dirs(folder);
+    empty_folder(folder);
+    const std::string marker = folder + "\\NACTENO.TXT";
+    const std::pair<std::string, const char*> files[] = {
+        {velsetup_exe, "velsetup.exe"}, {config_exe, "CONFIG.EXE"}, {planted_library, "uxtheme.dll"}};
+    for (const auto& f : files)
+        ASSERT_TRUE(CopyFileW(wide(f.first).c_str(), wide(folder + "\\" + f.second).c_str(), FALSE)) << f.second;
+    // As WINEDLLOVERRIDES="uxtheme=n,b" would, for these two programs alone: a program started
+    // from here gets its Unix environment from the test's runner, not from this process.
+    native_preferred for_config("CONFIG.EXE", "uxtheme"), for_installer("velsetup.exe", "uxtheme");
+    environment_value told("VEL_PLANTED_MARKER", marker.c_str());
+
+    {
+        app unguarded(folder + "\\CONFIG.EXE");
+        window b = unguarded.expect_box("Konfigurace VELKAD", "Zástupný konfigurační program systému VELKAD.");
+        b.click(answer_ok);
+        EXPECT_EQ(unguarded.wait_exit(), 0);
+    }
+    ASSERT_TRUE(exists(marker)) << "the planted library is not taken even where nothing limits the search";
+    ASSERT_TRUE(DeleteFileW(wide(marker).c_str()));
+
+    start({}, folder + "\\velsetup.exe");
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    finish_with_enter();
+    EXPECT_FALSE(exists(marker)) << "the installer loaded the library planted beside it";
 }
 
 // A main program that cannot write its function list is reported; the installation still
