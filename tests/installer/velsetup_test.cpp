@@ -1489,6 +1489,10 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
         "DISK26", {hand_entry(".", "LICENCE.TXT", "00001.VK$", 0, 4), hand_entry(".", "ZTRACENY.TXT", "00002.VK$", 26, 4)},
         {{"00001.VK$", "lic\n"}});
 
+    // A file named like the designs folder, which the user's folder of an earlier installation
+    // holds the place of.
+    const std::string designs = hand_made_set("NAVRHY", {hand_entry(".", "Navrhy", "00001.VK$", 0, 4)}, {{"00001.VK$", "soubor\n"}});
+
     struct answered {
         box shown;
         int button;
@@ -1530,6 +1534,19 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
          },
          copy_refused(plain), failed, in_vkd5(plus(stopped_tree, {"LICENCE.TXT\\", "LICENCE.TXT\\moje.txt"})),
          {{licence + "\\moje.txt", "můj text\r\n"}}, stopped_records},
+        {"the user's designs folder where a file of that name goes", designs + "\\", t,
+         [&] {
+             make_dirs(t + "Navrhy");
+             write_file(t + "Navrhy\\zesilovac.sch", "návrh uživatele\r\n");
+             return nullptr;
+         },
+         {{{query_title, overwrite[0]}, answer_yes},
+          {{error_title, "Nelze otevřít soubor " + t + "Navrhy"}, answer_ok},
+          {{error_title, "Chyba při kopírování souboru " + designs + "\\" + medium_name(1)}, answer_ok}},
+         failed, in_vkd5({"DISKLIST.LST", "INST.LST", "Navrhy\\", "Navrhy\\zesilovac.sch", "UNINST.LST"}),
+         {{t + "Navrhy\\zesilovac.sch", "návrh uživatele\r\n"}},
+         {file_record(t + "DISKLIST.LST"), dir_record(t + "Navrhy"), dir_record(t.substr(0, t.size() - 1)),
+          file_record(t + "INST.LST")}},
         {"a read-only file where a file goes", plain, t,
          [&] {
              make_dirs(t);
