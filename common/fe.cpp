@@ -41,6 +41,13 @@ int stat_dir(const char* path)
     return S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
+// A file, not a directory, that its attributes let be written.
+bool plain_writable_file(const char* path)
+{
+    struct stat st;
+    return stat(path, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR);
+}
+
 int current_drive()
 {
 #ifdef _WIN32
@@ -88,20 +95,13 @@ int16_t fe_rename(const char* from, const char* to)
     return std::rename(from, to) == 0;
 }
 
-int16_t fe_replace(const char* fresh, const char* target, const char* aside)
+int16_t fe_replace(const char* fresh, const char* target)
 {
-    if (!given(fresh) || !given(target) || !given(aside)) return 0;
-    if (fe_rename(fresh, target)) return 1;
-    if (fe_exists(target)) {
-        if (fe_exists(aside)) fe_delete(aside);
-        if (fe_rename(target, aside)) {
-            if (fe_rename(fresh, target)) {
-                fe_delete(aside);
-                return 1;
-            }
-            fe_rename(aside, target);
-        }
-    }
+    if (!given(fresh) || !given(target)) return 0;
+    // Deleting is the test that the old file may go: Windows refuses it for a file in use.
+    // The stat checks keep the same answer where the runtime would delete more.
+    const bool replaceable = !fe_exists(target) || (plain_writable_file(target) && fe_delete(target));
+    if (replaceable && fe_rename(fresh, target)) return 1;
     fe_delete(fresh);
     return 0;
 }
@@ -110,7 +110,6 @@ int16_t fe_replacement_names(const char* target, fe_replacement* names)
 {
     if (!given(target) || !names || std::strlen(target) > static_cast<size_t>(path_max)) return 0;
     std::snprintf(names->fresh, sizeof names->fresh, "%s.$$$", target);
-    std::snprintf(names->aside, sizeof names->aside, "%s.$$~", target);
     return 1;
 }
 

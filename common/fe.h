@@ -8,16 +8,15 @@
 int16_t fe_exists(const char* path);          // file or directory
 int16_t fe_delete(const char* path);          // 1 when the file was deleted
 int16_t fe_rename(const char* from, const char* to);  // a move; fails when the target exists
-// Puts the finished file fresh in the place of target: where a move cannot replace a file, an
-// existing target is moved to aside first and deleted after, or put back when the move fails.
-// 0 when fresh could not take the place; fresh is deleted then and the target is as it was.
-// Reports nothing: the caller says what could not be written.
-int16_t fe_replace(const char* fresh, const char* target, const char* aside);
-// Where a file that replaces target is written ("<target>.$$$") and where the old one waits
-// ("<target>.$$~"): names the uninstaller's clean-up of "*.$??" also removes if a run breaks off.
+// Puts the finished file fresh in the place of target. Only a plain file that can be deleted
+// is replaced: a directory, a read-only file or one another program holds open stays as it
+// is, and nothing is ever moved aside. 0 when fresh could not take the place; fresh is
+// deleted then. Reports nothing: the caller says what could not be written.
+int16_t fe_replace(const char* fresh, const char* target);
+// Where a file that replaces target is written ("<target>.$$$"): a name the uninstaller's
+// clean-up of "*.$??" also removes if a run breaks off.
 struct fe_replacement {
     char fresh[path_max + 5];
-    char aside[path_max + 5];
 };
 // 0 when target is missing or longer than path_max.
 int16_t fe_replacement_names(const char* target, fe_replacement* names);

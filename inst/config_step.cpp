@@ -1,6 +1,7 @@
 // The install step that writes or repairs the suite's system configuration in the new installation.
 #include "common/co.h"
 #include "common/st.h"
+#include "inst/entry_check.h"
 #include "inst/inst.h"
 #include "inst/inst_state.h"
 #include "inst/ulist.h"
@@ -36,9 +37,10 @@ int16_t inst_write_config()
         put_path(record.default_model_library_path, "CO_simulator", "default_model_library_path", target, "MLIB\\");
     }
     char path[path_max + 1];
-    st_copy(path, target);
-    st_append(path, "EXE\\SYSTEM.WCO");
-    wco_save_forced(system_config, path);
+    if (!ifl_join_path(path, target, "EXE\\SYSTEM.WCO")) return 0;
+    // An installation without its configuration cannot start: a failed save fails the run, and
+    // the list names only a file that was written. The store has said why it failed.
+    if (!wco_save_forced(system_config, path)) return 0;
     ulist_file(target, "EXE", "SYSTEM.WCO");
     show_status("");
     return 1;

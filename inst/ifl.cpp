@@ -1,5 +1,6 @@
 #include "inst/ifl.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "common/mm.h"
@@ -56,6 +57,18 @@ bool given(const void* p)
 int16_t ifl_file_source::seek_start() { return file_seek(handle_, 0); }
 
 int16_t ifl_file_source::read(void* buffer, long length) { return file_read(handle_, buffer, length); }
+
+int16_t ifl_quiet_file_source::seek_start()
+{
+    if (!given(handle_) || !handle_->stream) return 0;
+    return std::fseek(handle_->stream, 0, SEEK_SET) == 0;
+}
+
+int16_t ifl_quiet_file_source::read(void* buffer, long length)
+{
+    if (!given(handle_) || !given(buffer) || !handle_->stream || length <= 0) return 0;
+    return std::fread(buffer, 1, static_cast<size_t>(length), handle_->stream) == static_cast<size_t>(length);
+}
 
 ifl_memory_source::ifl_memory_source(const void* data, size_t size, const char* name)
     : data_(static_cast<const unsigned char*>(data)), size_(data ? size : 0)

@@ -82,6 +82,19 @@ private:
     file_handle* handle_;
 };
 
+// An open file read without reports, for a pass that only looks ahead (the source check, the
+// count for the progress fields): a read fault is reported by the pass that acts on the list,
+// once. The caller keeps owning the handle.
+class ifl_quiet_file_source final : public ifl_source {
+public:
+    explicit ifl_quiet_file_source(file_handle* handle) : handle_(handle) {}
+    int16_t seek_start() override;
+    int16_t read(void* buffer, long length) override;
+
+private:
+    file_handle* handle_;
+};
+
 // The bytes of a disk list held in memory; name stands for the file in reports.
 class ifl_memory_source final : public ifl_source {
 public:

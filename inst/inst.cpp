@@ -110,6 +110,13 @@ int16_t inst_attach_window(inst_text_lines* window)
     return 1;
 }
 
+void inst_detach_window(const inst_text_lines* window)
+{
+    if (!window || inst.window != window) return;
+    inst.window = nullptr;
+    inst.request = nullptr;
+}
+
 int16_t inst_request_abort()
 {
     inst.abort = 1;
@@ -149,10 +156,12 @@ bool inst_config_taken_over() { return inst.config_taken_over; }
 int16_t inst_poll_abort()
 {
     // Each dispatch costs a round trip to the display for every window that waits to be
-    // painted; over many small files that is most of the run. A press is still seen within a
-    // few hundredths of a second, at the next poll point.
+    // painted; over many small files that is most of the run. So waiting repaints alone are
+    // dispatched at most every inst_pump_interval_ms, but a press, a key or a message posted to
+    // the window is taken at once.
+    const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE));
     const DWORD now = GetTickCount();
-    if (!inst.pumped || now - inst.last_pump >= inst_pump_interval_ms) {
+    if (waiting || !inst.pumped || now - inst.last_pump >= inst_pump_interval_ms) {
         message_pump();
         inst.pumped = true;
         inst.last_pump = GetTickCount();
@@ -251,12 +260,7 @@ int16_t inst_next_entry(bool* refused)
 
 int16_t inst_entry_place(char (&place)[path_max + 1])
 {
-    const ifl_entry& entry = inst.request->entry;
-    st_copy(place, inst.request->target);
-    if (strcmp(entry.directory, ".") != 0) {
-        st_append(place, entry.directory);
-        st_append(place, "\\");
-    }
-    st_append(place, entry.name);
-    return st_len(place) < path_max;  // a cut path would name another file
+    char relative[ifl_relative_max + 1];
+    ifl_entry_relative(relative, inst.request->entry);
+    return inst_join(place, inst.request->target, relative);
 }

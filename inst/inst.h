@@ -23,6 +23,9 @@ constexpr int inst_line_count = 4;
 
 // Remembers the window; null is an internal fault and fails.
 int16_t inst_attach_window(inst_text_lines* window);
+// Forgets the window (and the request it owned) when it is the attached one: the window is
+// going away.
+void inst_detach_window(const inst_text_lines* window);
 // Sets the abort flag; the next poll point asks whether to stop. Returns 1.
 int16_t inst_request_abort();
 // The answer to the abort question since the last request: 1 stop, 0 go on, -1 not asked yet.

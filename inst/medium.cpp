@@ -105,15 +105,18 @@ int16_t inst_check_label(line_source& lines, const char* path, const ifl_header&
 
 int16_t inst_check_medium(const install_request* request, int disk)
 {
-    if (!request || disk < 0 || disk >= inst_media_max) {
+    if (!request) {
         REPORT_FAULT(kModule);
         return 0;
     }
-    char path[path_max + 1];
-    const char label[] = {static_cast<char>('A' + disk), '.', 'V', 'K', 'D', 0};
+    // The disk index comes from the media: one without a letter is a medium never inserted.
+    const bool lettered = disk >= 0 && disk < inst_media_max;
+    char path[path_max + 1] = "";
+    const char label[] = {static_cast<char>('A' + (lettered ? disk : 0)), '.', 'V', 'K', 'D', 0};
     st_copy(path, request->source);
+    const bool fits = st_len(path) + st_len(label) <= path_max;
     st_append(path, label);
-    if (!fe_exists(path)) {
+    if (!lettered || !fits || !fe_exists(path)) {
         report_error("Nesprávná disketa");
         return 0;
     }

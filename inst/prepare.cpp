@@ -74,13 +74,16 @@ void drive_text(char (&drive)[3], bool upper)
     if (upper) st_upper(drive);
 }
 
-// The current directory, just created by the target check.
-void remember_created()
+// The current directory, just created by the target check; false when it cannot be named.
+bool remember_created()
 {
-    if (created_count >= max_levels || !fe_getcwd(created_levels[created_count])) return;
+    char level[path_max + 1];
+    if (!fe_getcwd(level)) return false;
+    if (created_count >= max_levels) return true;
     for (int i = 0; i < created_count; ++i)
-        if (strcmp(created_levels[i], created_levels[created_count]) == 0) return;
-    ++created_count;
+        if (strcmp(created_levels[i], level) == 0) return true;
+    st_copy(created_levels[created_count++], level);
+    return true;
 }
 
 // Enters the directory, creating it first when it is missing; 1 when it is current.
@@ -104,6 +107,8 @@ int16_t make_directory(const char* directory, const char* drive)
 {
     char level[path_max + 1];
     char path[path_max + 1];
+    // The whole directory must fit before its first level is made.
+    if (!ifl_join_path(path, inst.request->target, directory)) return 0;
     st_copy(path, inst.request->target);
     const char* part = directory;
     int16_t result = 1;
@@ -168,26 +173,27 @@ int16_t inst_check_source()
 {
     show_status("Kontrola zdrojové cesty ...");
     char path[path_max + 1];
-    if (!inst_join(path, inst.request->source, ifl_disk_list_name) || !fe_exists(path)) {
+    if (!ifl_join_path(path, inst.request->source, ifl_disk_list_name)) return 0;
+    if (!fe_exists(path)) {
         report_error_f(inst_missing_file, path);
         return 0;
     }
     // Every entry is checked before anything is created: a list that would put a file outside
-    // the target installs nothing.
+    // the target, or name a path that does not fit, installs nothing. A read fault is left to
+    // the steps that read the list after this one.
     file_owner list;
     if (!file_create(&list.h, path) || !file_open(list.h, file_read_binary)) return 0;
     install_request probe = *inst.request;
     probe.disk_list = nullptr;
-    ifl_file_source source(list.h);
-    if (!ifl_rewind_source(&probe, source)) {
-        report_error_f(inst_missing_file, path);
-        return 0;
-    }
+    ifl_quiet_file_source source(list.h);
+    if (!ifl_rewind_source(&probe, source)) return 1;
     while (ifl_next_source(&probe, source)) {
         const ifl_entry& entry = probe.entry;
-        if (ifl_entry_inside_target(entry)) continue;
-        inst_report_outside(entry);
-        return 0;
+        if (!ifl_entry_inside_target(entry)) {
+            inst_report_outside(entry);
+            return 0;
+        }
+        if (!ifl_entry_paths_fit(probe, entry)) return 0;
     }
     return 1;
 }
@@ -198,7 +204,8 @@ int16_t inst_remove_previous()
     if (!check_target_drive()) return 0;
     const char* target = inst.request->target;
     char list[path_max + 1], remover[path_max + 1], wco[path_max + 1];
-    if (!inst_join(list, target, "UNINST.LST") || !inst_join(remover, target, "EXE\\VELREMOV.EXE")) return 1;
+    if (!ifl_join_path(list, target, "UNINST.LST") || !ifl_join_path(remover, target, "EXE\\VELREMOV.EXE"))
+        return 0;
     if (!fe_exists(list) || !fe_exists(remover)) return 1;
     if (!ask_yes_no("Na cílové cestě byla nalezena předchozí instalace VELKAD.\n"
                     "Před novou instalací je třeba minulou odstranit. Pokračovat?"))
@@ -255,11 +262,18 @@ int16_t inst_check_target()
         if (part[0]) {
             bool created;
             if (!enter_or_create(part, drive, &created)) return 0;
-            if (created) remember_created();
+            if (created && !remember_created()) {
+                report_error_f(inst_cannot_chdir, drive);
+                return 0;
+            }
         }
         part = end ? end + 1 : nullptr;
     }
-    fe_getcwd(target_dir);
+    // The later steps come back here by this name.
+    if (!fe_getcwd(target_dir)) {
+        report_error_f(inst_cannot_chdir, drive);
+        return 0;
+    }
     return 1;
 }
 
@@ -300,8 +314,9 @@ int16_t inst_copy_base_files()
     const char* names[] = {"README.TXT", ifl_disk_list_name};
     for (const char* name : names) {
         char from[path_max + 1], to[path_max + 1];
-        const bool fits = inst_join(from, inst.request->source, name) && inst_join(to, inst.request->target, name);
-        if (fits && fe_exists(from)) {
+        if (!ifl_join_path(from, inst.request->source, name) || !ifl_join_path(to, inst.request->target, name))
+            return 0;
+        if (fe_exists(from)) {
             show_status_f("Kopíruje se %s -> %s ...", from, to);
             if (!copy_file(from, to)) {
                 report_error_f(inst_copy_failed, from);

@@ -7,6 +7,7 @@
 #include "common/fe.h"
 #include "common/report.h"
 #include "common/st.h"
+#include "inst/entry_check.h"
 #include "inst/inst.h"
 #include "inst/inst_state.h"
 #include "inst/medium.h"
@@ -100,9 +101,9 @@ int16_t transfer_packed(const char* medium, const char* place, bool* installed)
     const ifl_entry& entry = inst.request->entry;
     const char* target = inst.request->target;
     char packed[path_max + 1], root_file[path_max + 1];
-    inst_join(packed, target, entry.medium_name);
-    inst_join(root_file, target, entry.name);
     *installed = false;
+    if (!ifl_join_path(packed, target, entry.medium_name) || !ifl_join_path(root_file, target, entry.name))
+        return 0;
     if (!copy_with_status(medium, packed)) return 0;
     ulist_file(packed);
     show_status("");
@@ -155,24 +156,31 @@ int16_t inst_transfer_all()
     if (!inst_check_medium(request, 0)) return 0;
     if (!inst_rewind_list()) return 0;
 
+    // The count for the progress fields reads ahead quietly: a list that cannot be read whole is
+    // reported by the pass below, where the copy stops.
     progress done;
-    bool refused;
-    while (inst_next_entry(&refused)) {
-        ++done.entries;
-        done.bytes += request->entry.size;
+    {
+        install_request probe = *request;
+        ifl_quiet_file_source counted(request->disk_list);
+        if (ifl_rewind_source(&probe, counted)) {
+            while (ifl_next_source(&probe, counted)) {
+                ++done.entries;
+                done.bytes += probe.entry.size;
+            }
+        }
     }
-    if (refused || !inst_rewind_list()) return 0;
+    if (!inst_rewind_list()) return 0;
     inst.list_bytes = done.bytes;
     done.show();
 
+    bool refused;
     while (inst_next_entry(&refused)) {
         const ifl_entry& entry = request->entry;
         inst_show_entry();
         char medium[path_max + 1], place[path_max + 1];
-        if (!inst_join(medium, request->source, entry.medium_name) || !inst_entry_place(place)) {
-            report_error_f("Chybná cílová cesta %s", request->target);
+        if (!ifl_join_path(medium, request->source, entry.medium_name) ||
+            !ifl_entry_place(place, request->target, entry))
             return 0;
-        }
         if (!fe_exists(medium)) {
             if (!ask_for_medium()) return 0;
             if (!fe_exists(medium)) {

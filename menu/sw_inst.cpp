@@ -107,11 +107,20 @@ void command_bindings::forget(int id)
         if (r.id == id) r = {};
 }
 
-installer_window::~installer_window() { ifl_destroy(&request_); }
+installer_window::~installer_window()
+{
+    inst_detach_window(this);
+    ifl_destroy(&request_);
+}
 
 int16_t installer_window::open_installer(HWND parent)
 {
-    if (!ifl_create(&request_, __argv[0])) return 0;
+    // The program's own path: argument 0 is whatever the caller typed, a bare name from a
+    // command prompt, and would leave the source to the current directory of the moment.
+    char program[path_max + 1] = "";
+    const DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    if (length == 0 || length >= sizeof program) program[0] = '\0';
+    if (!ifl_create(&request_, program)) return 0;
     inst_attach_window(this);
     quick_launch_available_ = 0;
     if (!open(parent)) return 0;
@@ -249,6 +258,7 @@ void installer_window::forget_bindings(int id) { commands_.forget(id); }
 
 void installer_window::on_destroy()
 {
+    inst_detach_window(this);
     if (parent_ && IsWindow(parent_)) SetWindowTextA(parent_, parent_title_);
     form_window::on_destroy();
 }
@@ -275,10 +285,14 @@ void installer_window::choose_folder(int id, char* stored, const char* prompt, b
     LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
     if (!chosen) return;
     shell_allocator allocator;
-    if (!allocator.get()) return;
     char found[MAX_PATH] = {};
-    const bool is_folder = SHGetPathFromIDListA(chosen, found) != FALSE;
-    allocator.get()->Free(chosen);
+    const bool is_folder = allocator.get() && SHGetPathFromIDListA(chosen, found) != FALSE;
+    // The list is the caller's on every way out; without the shell's allocator COM's task
+    // allocator, which hands out the same memory, takes it back.
+    if (allocator.get())
+        allocator.get()->Free(chosen);
+    else
+        CoTaskMemFree(chosen);
     if (!is_folder) return;
 
     char path[path_max + 1];

@@ -4,8 +4,9 @@
 #include <cstdlib>
 
 #include "common/co.h"
+#include "menu/instmain.h"
 #include "swin/wrun.h"
-#include "win/instmain.h"
+#include "win/os.h"
 #include "win/pfu.h"
 #include "win/startup.h"
 
@@ -21,6 +22,7 @@ bool asks_for_function_list(int argc, char** argv)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    os_limit_library_search();
     app_startup startup(__argc, __argv);
     if (asks_for_function_list(__argc, __argv)) {
         pfu_write_list(function_tables);

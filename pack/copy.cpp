@@ -113,7 +113,7 @@ int16_t copy_file(const char* source, const char* destination)
         std::remove(names.fresh);
         return 0;
     }
-    if (!fe_replace(names.fresh, destination, names.aside)) {
+    if (!fe_replace(names.fresh, destination)) {
         report_error_f("Nelze otevřít soubor %s", destination);
         return 0;
     }

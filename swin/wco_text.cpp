@@ -26,7 +26,6 @@ constexpr int kEntryLineMax = 3 + wco_name_max + 1 + 3 + wco_value_max + 1;
 
 constexpr char kHeader[] = "Konfiguracni soubor VELKAD";
 constexpr char kNewSuffix[] = ".new";
-constexpr char kOldSuffix[] = ".old";
 constexpr char kWriteFailed[] = "Do souboru %s nelze zapisovat (plný disk?)";
 
 // Takes one line into the store; 0 stops reading.
@@ -95,9 +94,9 @@ int16_t write_file(wco_store* s, const char* path)
     return 1;
 }
 
-int16_t replace_file(const char* fresh, const char* target, const char* aside)
+int16_t replace_file(const char* fresh, const char* target)
 {
-    if (fe_replace(fresh, target, aside)) return 1;
+    if (fe_replace(fresh, target)) return 1;
     report_error_f(kWriteFailed, target);
     return 0;
 }
@@ -116,17 +115,15 @@ int16_t target_writable(const char* path)
 int16_t save_now(wco_store* s)
 {
     char fresh[path_max + sizeof kNewSuffix];
-    char aside[path_max + sizeof kOldSuffix];
     const int n = st_len(s->path);
     if (n + static_cast<int>(sizeof kNewSuffix) - 1 > path_max) {
         REPORT_FAULT(kModule);
         return 0;
     }
     std::snprintf(fresh, sizeof fresh, "%s%s", s->path, kNewSuffix);
-    std::snprintf(aside, sizeof aside, "%s%s", s->path, kOldSuffix);
     if (!target_writable(s->path)) return 0;
     if (!write_file(s, fresh)) return 0;
-    if (!replace_file(fresh, s->path, aside)) return 0;
+    if (!replace_file(fresh, s->path)) return 0;
     for (int32_t i = 0; i < s->count; ++i) s->sections[i]->modified = 0;
     s->modified = 0;
     return 1;

@@ -35,3 +35,14 @@ bool os_is_win95()
     OSVERSIONINFOA info;
     return version(&info) && info.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && info.dwMinorVersion == 0;
 }
+
+void os_limit_library_search()
+{
+    // Looked up, not linked: older systems lack the call and the program must still start there.
+    using set_default_dll_directories = BOOL(WINAPI*)(DWORD);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    if (!kernel) return;
+    const auto set_directories =
+        reinterpret_cast<set_default_dll_directories>(reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")));
+    if (set_directories) set_directories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}

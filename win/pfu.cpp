@@ -1,10 +1,14 @@
 #include "win/pfu.h"
 
+#include <windows.h>
+
 #include <cstdio>
 
 #include "common/file.h"
 #include "common/mm.h"
 #include "common/report.h"
+#include "swin/wrun.h"
+#include "swin2/umain.h"
 
 namespace {
 constexpr char kModule[] = "..\\win\\pfu";
@@ -38,6 +42,53 @@ int16_t write_entry(file_handle* file, const pfu_entry& entry, const function_te
 }  // namespace
 
 pfu_set* function_tables = nullptr;
+
+int16_t pfu_add_table(pfu_set* set, pfu_entry* table)
+{
+    if (!set || !table || set->count < 0 || set->count >= pfu_max_tables) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
+    set->tables[set->count++] = table;
+    return 1;
+}
+
+pfu_entry* pfu_find(const pfu_set* set, int32_t id)
+{
+    if (!set) {
+        REPORT_FAULT(kModule);
+        return nullptr;
+    }
+    for (int32_t t = 0; t < set->count && t < pfu_max_tables; ++t)
+        for (pfu_entry* entry = set->tables[t]; entry && !(entry->state & pfu_state_end); ++entry)
+            if (entry->id == id) return entry;
+    report_error_f("Funkce (id=%ld) není v žádné tabulce funkcí", static_cast<long>(id));
+    return nullptr;
+}
+
+int16_t pfu_set_state(pfu_set* set, int32_t id, uint16_t state, bool respect_protection)
+{
+    if (!set) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
+    bool found = false;
+    for (int32_t t = 0; t < set->count && t < pfu_max_tables; ++t) {
+        for (pfu_entry* entry = set->tables[t]; entry && !(entry->state & pfu_state_end); ++entry) {
+            if (entry->id != id) continue;
+            found = true;
+            if (respect_protection && (entry->options & pfu_option_protected)) continue;
+            // The end mark stays where the table ends.
+            entry->state = static_cast<uint16_t>(state & ~pfu_state_end);
+        }
+    }
+    if (!found) {
+        report_error_f("Změna statu funkce (id=%ld) - není v žádné tabulce funkcí", static_cast<long>(id));
+        return 0;
+    }
+    if (main_window* main = app_main_window()) PostMessageA(main->handle(), pfu_states_changed_message, 0, 0);
+    return 1;
+}
 
 pfu_set* pfu_create()
 {

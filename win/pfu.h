@@ -1,5 +1,7 @@
 // Function tables of the program: the set that the function list is written from.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 constexpr uint16_t pfu_state_end = 0x0200;     // marks a table's end entry
@@ -20,9 +22,13 @@ struct pfu_entry {
 };
 
 struct pfu_set {
-    const pfu_entry* tables[pfu_max_tables];
+    pfu_entry* tables[pfu_max_tables];  // each ends with an entry marked pfu_state_end
     int32_t count;
 };
+
+// Posted to the program's main window after a state change, so that what shows the states
+// (menus, buttons) can follow.
+constexpr UINT pfu_states_changed_message = WM_USER + 210;
 
 // The program's set; the window library creates it empty before the entry runs.
 extern pfu_set* function_tables;
@@ -31,6 +37,17 @@ extern pfu_set* function_tables;
 pfu_set* pfu_create();
 // Frees the set (not the tables) and sets the variable to null.
 void pfu_destroy(pfu_set** set);
+
+// Adds a table at the end of the set; a full set or a missing table is an internal fault, 0.
+int16_t pfu_add_table(pfu_set* set, pfu_entry* table);
+
+// The first entry with the id, tables in order; null after the report that no table has it.
+pfu_entry* pfu_find(const pfu_set* set, int32_t id);
+
+// Sets the state of every entry with the id, in every table, to the state bits (the end mark
+// excepted); with respect_protection an entry whose options protect it keeps its state. Tells
+// the main window. 0 after the report that no table has the id.
+int16_t pfu_set_state(pfu_set* set, int32_t id, uint16_t state, bool respect_protection);
 
 // Writes the function list PFU_LIST.PFU into the current directory: seven lines for each entry
 // that is neither hidden nor without a text, tables in order, then "KONEC". 0 when the file could

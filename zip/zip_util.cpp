@@ -119,7 +119,7 @@ public:
             fe_delete(names_.fresh);
             return false;
         }
-        return fe_replace(names_.fresh, output_, names_.aside) != 0;
+        return fe_replace(names_.fresh, output_) != 0;
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -281,6 +282,7 @@ const std::string velsetup_exe = host_path(VEL_VELSETUP);
 const std::string vkd5_exe = host_path(VEL_STANDIN_VKD5);
 const std::string config_exe = host_path(VEL_STANDIN_CONFIG);
 const std::string velremov_exe = host_path(VEL_VELREMOV);
+const std::string planted_library = host_path(VEL_PLANTED_LIBRARY);
 
 struct sources {
     std::string source_drive, target_drive, small_drive, missing_drive;
@@ -600,15 +602,49 @@ private:
     std::string path_, away_;
 };
 
-// An environment variable of this process and the programs it starts while the guard lives.
+// An environment variable of this process and the programs it starts while the guard lives;
+// the value it had comes back after.
 class environment_value {
 public:
-    environment_value(const char* name, const char* value) : name_(name) { SetEnvironmentVariableA(name, value); }
-    ~environment_value() { SetEnvironmentVariableA(name_, nullptr); }
+    environment_value(const char* name, const char* value) : name_(name)
+    {
+        char old[4096];
+        const DWORD length = GetEnvironmentVariableA(name, old, sizeof old);
+        had_ = length > 0 && length < sizeof old;
+        if (had_) old_ = old;
+        SetEnvironmentVariableA(name, value);
+    }
+    ~environment_value() { SetEnvironmentVariableA(name_, had_ ? old_.c_str() : nullptr); }
     environment_value(const environment_value&) = delete;
     environment_value& operator=(const environment_value&) = delete;
 private:
     const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+// Wine told to prefer a library's native copy to its own for one program, while the guard lives.
+class native_preferred {
+public:
+    native_preferred(const std::string& program, const char* library) : key_("Software\\Wine\\AppDefaults\\" + program)
+    {
+        HKEY key;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            throw uidriver::failure("cannot make the key " + key_);
+        const char order[] = "native,builtin";
+        RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+        RegCloseKey(key);
+    }
+    ~native_preferred()
+    {
+        RegDeleteKeyA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
+    }
+    native_preferred(const native_preferred&) = delete;
+    native_preferred& operator=(const native_preferred&) = delete;
+private:
+    std::string key_;
 };
 
 // --- the installer as the user drives it ---
@@ -1370,6 +1406,319 @@ TEST_F(Installer, ShellAndRegistryStepsFollowTheConfigurationFile)
     finish_with_enter();
 }
 
+// A disk list made by hand in a set folder of its own, with a label file for the first medium
+// and the medium files that are given (the others are missing from the medium).
+std::string hand_made_set(const char* name, const std::vector<ifl_entry>& entries,
+                          const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const std::string set = media->source_drive + "\\SETS\\" + name;
+    make_dirs(set);
+    empty_folder(set);
+    ifl_header header{};
+    header.header_word = 5;
+    std::snprintf(header.set_owner, sizeof header.set_owner, "VELKAD");
+    header.second_header_word = 3;
+    header.entry_count = static_cast<int16_t>(entries.size());
+    header.set_number = 1;
+    std::vector<unsigned char> list;
+    std::string label;
+    if (!ifl_encode_list(header, entries, &list) || !ifl_encode_label(header, 0, &label))
+        throw uidriver::failure(std::string("cannot lay out the set ") + name);
+    write_file(set + "\\DISKLIST.LST", std::string(list.begin(), list.end()));
+    write_file(set + "\\A.VKD", label);
+    for (const auto& f : files) write_file(set + "\\" + f.first, f.second);
+    return set;
+}
+
+ifl_entry hand_entry(const char* directory, const char* name, const char* medium, int disk, uint32_t size)
+{
+    ifl_entry e{};
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    std::snprintf(e.medium_name, sizeof e.medium_name, "%s", medium);
+    std::snprintf(e.directory, sizeof e.directory, "%s", directory);
+    std::snprintf(e.description, sizeof e.description, "%s", name);
+    e.size = size;
+    e.disk = static_cast<int16_t>(disk);
+    return e;
+}
+
+// Paths below the target drive's root for the paths below the target folder VKD5.
+std::vector<std::string> in_vkd5(const std::vector<std::string>& relative)
+{
+    std::vector<std::string> out = {"VKD5\\"};
+    for (const std::string& r : relative) out.push_back("VKD5\\" + r);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Faults the target or the media hold: each is reported with its boxes, the
+// run fails (or, for a short disk list, ends as the list allows), nothing of the user's is moved,
+// deleted or renamed, and no temporary file is left.
+TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
+{
+    const std::string t = target_root + "VKD5\\";
+    const std::string plain = media->plain + "\\";
+    const expected_run full{t, media->entries, media->product};
+    // The cases that lay out the target first: the target was there, so it is not recorded.
+    expected_run existing = full;
+    existing.target_made = false;
+    const std::vector<std::string> overwrite = {"Existující soubory budou přepsány, pokračovat"};
+
+    // What a run that stopped at the copy of its first file leaves: the directories, the read-me,
+    // the disk list, an empty INST.LST and the uninstall list.
+    std::vector<std::string> stopped_tree = {"DISKLIST.LST", "INST.LST", "Navrhy\\", "README.TXT", "UNINST.LST"};
+    for (const entry& e : media->entries)
+        if (e.directory != "." && std::find(stopped_tree.begin(), stopped_tree.end(), e.directory + "\\") == stopped_tree.end())
+            stopped_tree.push_back(e.directory + "\\");
+    std::vector<record> stopped_records = records_before_copy(existing);
+    stopped_records.push_back(file_record(t + "INST.LST"));
+    auto plus = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+
+    // The configuration cannot be written: everything else is installed and listed.
+    std::vector<record> without_config = records_of_success(existing);
+    without_config.pop_back();
+    std::vector<std::string> installed_with_list = installed_tree(media->entries);
+    installed_with_list.push_back("DISKLIST.LST");
+
+    // The sample's disk list cut after its tenth entry; the header still counts sixteen.
+    const std::string short_set = media->source_drive + "\\SETS\\SHORT";
+    if (is_dir(short_set)) empty_folder(short_set);
+    copy_tree(media->plain, short_set);
+    write_file(short_set + "\\DISKLIST.LST", read_file(short_set + "\\DISKLIST.LST").substr(0, 92 + 10 * 140));
+    const std::vector<entry> ten(media->entries.begin(), media->entries.begin() + 10);
+    const std::string unreadable = "Ze souboru DISKLIST.LST nelze číst";
+
+    // A second file on a medium the list numbers 26, which has no letter.
+    const std::string disk26 = hand_made_set(
+        "DISK26", {hand_entry(".", "LICENCE.TXT", "00001.VK$", 0, 4), hand_entry(".", "ZTRACENY.TXT", "00002.VK$", 26, 4)},
+        {{"00001.VK$", "lic\n"}});
+
+    // A file named like the designs folder, which the user's folder of an earlier installation
+    // holds the place of.
+    const std::string designs = hand_made_set("NAVRHY", {hand_entry(".", "Navrhy", "00001.VK$", 0, 4)}, {{"00001.VK$", "soubor\n"}});
+
+    struct answered {
+        box shown;
+        int button;
+    };
+    struct fault_case {
+        const char* name;
+        std::string source;
+        std::string target;
+        // Lays out the target; what it returns lives while the run runs.
+        std::function<std::shared_ptr<void>()> lay_out;
+        std::vector<answered> boxes;
+        const char* outcome;
+        std::vector<std::string> tree;                           // below the drive's root
+        std::vector<std::pair<std::string, std::string>> kept;   // the user's files, untouched
+        std::vector<record> records;                             // the start of UNINST.LST
+    };
+    const std::string licence = t + "LICENCE.TXT";
+    auto read_only = [](const std::string& path) { SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_READONLY); };
+    auto copy_refused = [&](const std::string& set) {
+        return std::vector<answered>{{{query_title, overwrite[0]}, answer_yes},
+                                     {{error_title, "Nelze otevřít soubor " + licence}, answer_ok},
+                                     {{error_title, "Chyba při kopírování souboru " + set + medium_name(1)}, answer_ok}};
+    };
+    const fault_case cases[] = {
+        {"a read-only configuration file left in EXE", plain, t,
+         [&] {
+             make_dirs(t + "EXE");
+             write_file(t + "EXE\\SYSTEM.WCO", "stará konfigurace\r\n");
+             read_only(t + "EXE\\SYSTEM.WCO");
+             return nullptr;
+         },
+         {{{error_title, "Do souboru " + t + "EXE\\SYSTEM.WCO nelze zapisovat (plný disk?)"}, answer_ok}}, failed,
+         in_vkd5(installed_with_list), {{t + "EXE\\SYSTEM.WCO", "stará konfigurace\r\n"}}, without_config},
+        {"the user's folder where a file goes", plain, t,
+         [&] {
+             make_dirs(licence);
+             write_file(licence + "\\moje.txt", "můj text\r\n");
+             return nullptr;
+         },
+         copy_refused(plain), failed, in_vkd5(plus(stopped_tree, {"LICENCE.TXT\\", "LICENCE.TXT\\moje.txt"})),
+         {{licence + "\\moje.txt", "můj text\r\n"}}, stopped_records},
+        {"the user's designs folder where a file of that name goes", designs + "\\", t,
+         [&] {
+             make_dirs(t + "Navrhy");
+             write_file(t + "Navrhy\\zesilovac.sch", "návrh uživatele\r\n");
+             return nullptr;
+         },
+         {{{query_title, overwrite[0]}, answer_yes},
+          {{error_title, "Nelze otevřít soubor " + t + "Navrhy"}, answer_ok},
+          {{error_title, "Chyba při kopírování souboru " + designs + "\\" + medium_name(1)}, answer_ok}},
+         failed, in_vkd5({"DISKLIST.LST", "INST.LST", "Navrhy\\", "Navrhy\\zesilovac.sch", "UNINST.LST"}),
+         {{t + "Navrhy\\zesilovac.sch", "návrh uživatele\r\n"}},
+         {file_record(t + "DISKLIST.LST"), dir_record(t + "Navrhy"), file_record(t + "INST.LST")}},
+        {"a read-only file where a file goes", plain, t,
+         [&] {
+             make_dirs(t);
+             write_file(licence, "stará licence\r\n");
+             read_only(licence);
+             return nullptr;
+         },
+         copy_refused(plain), failed, in_vkd5(plus(stopped_tree, {"LICENCE.TXT"})), {{licence, "stará licence\r\n"}},
+         stopped_records},
+        {"a file another program holds open where a file goes", plain, t,
+         [&] {
+             make_dirs(t);
+             write_file(licence, "stará licence\r\n");
+             HANDLE held = CreateFileW(wide(licence).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+             if (held == INVALID_HANDLE_VALUE) throw uidriver::failure("cannot hold " + licence + " open");
+             return std::shared_ptr<void>(held, CloseHandle);
+         },
+         copy_refused(plain), failed, in_vkd5(plus(stopped_tree, {"LICENCE.TXT"})), {{licence, "stará licence\r\n"}},
+         stopped_records},
+        {"a disk list shorter than its count", short_set + "\\", t, [] { return nullptr; },
+         std::vector<answered>(4, answered{{error_title, unreadable}, answer_ok}), succeeded, in_vkd5(installed_tree(ten)),
+         {}, records_of_success({t, ten, media->product})},
+        {"a disk index of 26", disk26 + "\\", t, [] { return nullptr; },
+         {{{notice_title, "Vlož DISK27"}, answer_ok},
+          {{error_title, "Nesprávná disketa"}, answer_ok},
+          {{query_title, "Zkusit znovu"}, answer_no}},
+         failed, in_vkd5({"DISKLIST.LST", "INST.LST", "LICENCE.TXT", "Navrhy\\", "UNINST.LST"}), {},
+         {file_record(t + "DISKLIST.LST"), dir_record(t + "Navrhy"), dir_record(t.substr(0, t.size() - 1)),
+          file_record(t + "LICENCE.TXT"), file_record(t + "INST.LST")}},
+    };
+    for (const fault_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_folder(media->target_drive);
+        std::shared_ptr<void> held = c.lay_out();
+        start();
+        choose(c.source, c.target);
+        main.click(id_start);
+        std::vector<box> shown;
+        for (const answered& a : c.boxes) {
+            answer(a.shown.title.c_str(), a.shown.text, a.button);
+            shown.push_back(a.shown);
+        }
+        expect_outcome(c.outcome);
+        expect_boxes(shown);
+        held.reset();
+        std::vector<std::string> got = tree(target_root);
+        got.erase(std::remove(got.begin(), got.end(), "VKD5\\EXE\\PFU_LIST.PFU"), got.end());
+        EXPECT_EQ(got, c.tree) << "left:" << listing(got);
+        for (const auto& k : c.kept) EXPECT_EQ(read_file(k.first), k.second) << k.first;
+        if (!c.records.empty()) {
+            std::vector<record> records = uninstall_list(t + "UNINST.LST");
+            if (c.outcome == succeeded) records.resize(std::min(records.size(), c.records.size()));
+            EXPECT_EQ(records, c.records) << "UNINST.LST:" << listing(records);
+        }
+        main.click(id_end);
+        EXPECT_EQ(program->wait_exit(), 0);
+    }
+}
+
+// Started by its bare name from the folder it lies in, as from a command prompt on a CD, the
+// installer takes its own folder for the source, not whatever is current at the moment.
+TEST_F(Installer, StartedByItsBareNameItInstallsFromItsOwnFolder)
+{
+    const std::string cd = media->source_drive + "\\SETS\\CD";
+    if (is_dir(cd)) empty_folder(cd);
+    copy_tree(media->plain, cd);
+    ASSERT_TRUE(CopyFileW(wide(velsetup_exe).c_str(), wide(cd + "\\VELSETUP.EXE").c_str(), FALSE));
+    program = std::make_unique<app>(cd + "\\VELSETUP.EXE", std::vector<std::string>{}, cd, "VELSETUP.EXE");
+    main = program->wait_window(main_title, "UNI_MAIN_WINDOW");
+    EXPECT_EQ(main.text(id_source), upper(cd + "\\"));
+    main.click(id_desktop);
+    wait_until([&] { return !main.checked(id_desktop); }, "the desktop check box cleared");
+    const std::string target = target_root + "VKD5\\";
+    type_path(id_target, target, target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    expect_installed({target, media->entries, media->product});
+    finish_with_enter();
+}
+
+// The sample product with three hundred files of 1 KiB in DATA, which velmedia lists right
+// after the files of the target itself.
+std::string small_files_set()
+{
+    static std::string set;
+    if (set.empty()) {
+        const std::string product = media->source_drive + "\\SMALLTREE";
+        copy_tree(media->product, product);
+        make_dirs(product + "\\DATA");
+        for (int i = 1; i <= 300; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "M%04d.DAT", i);
+            write_file(product + "\\DATA\\" + name, std::string(1024, static_cast<char>('a' + i % 26)));
+        }
+        const std::string made = media->source_drive + "\\SETS\\SMALL";
+        std::string summary;
+        if (make_set({product, made}, &summary) != 0) throw uidriver::failure("velmedia made no small set: " + summary);
+        set = made;
+    }
+    return set;
+}
+
+// The number of the small file the copy step is at, 0 before and after them.
+int small_file_at(const std::string& line)
+{
+    const size_t at = line.find("\\DATA\\M");
+    return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 7);
+}
+
+// A press of "&Přerušit instalaci" among many small files is seen at the next file, not a batch
+// of files later.
+TEST_F(Installer, AbortAmongManySmallFilesIsSeenAtOnce)
+{
+    const std::string set = small_files_set();
+    start();
+    const std::string target = target_root + "VKD5\\";
+    choose(set + "\\", target);
+    main.click(id_start);
+    int pressed_at = 0;
+    wait_until([&] { return (pressed_at = small_file_at(main.text(id_first_line))) >= 20; }, "the copy step at the small files",
+               60s);
+    ASSERT_LT(pressed_at, 280) << "the copy went too fast to press in the middle";
+    main.click(id_abort);
+    window query = program->expect_box(query_title, "Přerušit instalaci ?");
+    const int asked_at = small_file_at(main.text(id_first_line));
+    EXPECT_GE(asked_at, pressed_at);
+    EXPECT_LE(asked_at, pressed_at + 2) << "the press waited while files were copied";
+    query.click(answer_yes);
+    program->wait_gone(query);
+    expect_outcome(failed);
+    expect_boxes({{query_title, "Přerušit instalaci ?"}});
+    expect_ready_after_failure();
+    main.click(id_end);
+    EXPECT_EQ(program->wait_exit(), 0);
+}
+
+// Closing the window while the sequence runs asks whether to stop: "Ano" ends the run and then
+// the program, "Ne" lets the run finish and keeps the window.
+TEST_F(Installer, ClosingTheWindowDuringARunAsksToAbort)
+{
+    const std::string set = small_files_set();
+    for (int answer_given : {answer_yes, answer_no}) {
+        SCOPED_TRACE(answer_given == answer_yes ? "Ano" : "Ne");
+        empty_folder(media->target_drive);
+        start();
+        const std::string target = target_root + "VKD5\\";
+        choose(set + "\\", target);
+        main.click(id_start);
+        wait_until([&] { return small_file_at(main.text(id_first_line)) >= 20; }, "the copy step at the small files", 60s);
+        main.close();
+        window query = program->expect_box(query_title, "Přerušit instalaci ?");
+        query.click(answer_given);
+        program->wait_gone(query);
+        if (answer_given == answer_yes) {
+            EXPECT_EQ(program->wait_exit(), 0);
+            EXPECT_FALSE(exists(target + "EXE\\SYSTEM.WCO"));
+        } else {
+            expect_outcome(succeeded, 120s);
+            expect_finished();
+        }
+        expect_boxes({{query_title, "Přerušit instalaci ?"}});
+        if (answer_given == answer_no) finish_with_enter();
+    }
+}
+
 TEST_F(Installer, FunctionListSwitchWritesTheListWithoutAWindow)
 {
     const std::string folder = target_root + "SEZNAM";
@@ -1486,6 +1835,44 @@ TEST_F(Installer, MissingHelpRuntimeIsReportedOrItsPackageRun)
         EXPECT_EQ(exists(target + "hhlppack\\HHUPD.RAN"), c.package && c.answer == answer_yes);
         finish_with_enter();
     }
+}
+
+// A library planted beside the installer in a downloads folder, under the name of one the system
+// loads by name for the first window, with Wine told to prefer such a copy to its own: the
+// configuration program's stand-in, which leaves the search as it is, takes it; the installer,
+// through a whole installation, does not.
+TEST_F(Installer, ALibraryPlantedBesideTheInstallerIsNotLoaded)
+{
+    const std::string folder = media->source_drive + "\\STAZENO";
+    make_dirs(folder);
+    empty_folder(folder);
+    const std::string marker = folder + "\\NACTENO.TXT";
+    const std::pair<std::string, const char*> files[] = {
+        {velsetup_exe, "velsetup.exe"}, {config_exe, "CONFIG.EXE"}, {planted_library, "uxtheme.dll"}};
+    for (const auto& f : files)
+        ASSERT_TRUE(CopyFileW(wide(f.first).c_str(), wide(folder + "\\" + f.second).c_str(), FALSE)) << f.second;
+    // As WINEDLLOVERRIDES="uxtheme=n,b" would, for these two programs alone: a program started
+    // from here gets its Unix environment from the test's runner, not from this process.
+    native_preferred for_config("CONFIG.EXE", "uxtheme"), for_installer("velsetup.exe", "uxtheme");
+    environment_value told("VEL_PLANTED_MARKER", marker.c_str());
+
+    {
+        app unguarded(folder + "\\CONFIG.EXE");
+        window b = unguarded.expect_box("Konfigurace VELKAD", "Zástupný konfigurační program systému VELKAD.");
+        b.click(answer_ok);
+        EXPECT_EQ(unguarded.wait_exit(), 0);
+    }
+    ASSERT_TRUE(exists(marker)) << "the planted library is not taken even where nothing limits the search";
+    ASSERT_TRUE(DeleteFileW(wide(marker).c_str()));
+
+    start({}, folder + "\\velsetup.exe");
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_boxes({});
+    finish_with_enter();
+    EXPECT_FALSE(exists(marker)) << "the installer loaded the library planted beside it";
 }
 
 // A main program that cannot write its function list is reported; the installation still

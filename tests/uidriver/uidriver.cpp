@@ -577,7 +577,8 @@ std::ostream& operator<<(std::ostream& out, const box& b)
 
 // --- app ---
 
-app::app(const std::string& program, const std::vector<std::string>& args, const std::string& workdir)
+app::app(const std::string& program, const std::vector<std::string>& args, const std::string& workdir,
+         const std::string& typed)
 {
     name_ = program.substr(program.find_last_of("\\/") + 1);
     job_.reset(CreateJobObjectW(nullptr, nullptr));
@@ -587,14 +588,16 @@ app::app(const std::string& program, const std::vector<std::string>& args, const
         !SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
         throw failure("cannot make a job for " + program + " (error " + std::to_string(GetLastError()) + ")");
 
-    std::wstring command = quote_argument(wide(program));
+    std::wstring command = quote_argument(wide(typed.empty() ? program : typed));
     for (const auto& arg : args) command += L" " + quote_argument(wide(arg));
+    const std::wstring application = wide(program);
     std::wstring dir = wide(workdir);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     // Suspended until it is in the job, so that nothing it starts can escape.
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+    if (!CreateProcessW(typed.empty() ? nullptr : application.c_str(), &command[0], nullptr, nullptr, FALSE,
+                        CREATE_SUSPENDED, nullptr,
                         dir.empty() ? nullptr : dir.c_str(), &startup, &info))
         throw failure("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
     process_.reset(info.hProcess);

@@ -136,9 +136,10 @@ std::ostream& operator<<(std::ostream& out, const box& b);
 class app {
 public:
     // `program` is a Windows path (see beside_test); arguments are quoted where needed; an empty
-    // `workdir` keeps the test's current directory.
+    // `workdir` keeps the test's current directory. A non-empty `typed` is argument 0 as a user
+    // typed it at a command prompt (a bare name, say); the program started is still `program`.
     explicit app(const std::string& program, const std::vector<std::string>& args = {},
-                 const std::string& workdir = {});
+                 const std::string& workdir = {}, const std::string& typed = {});
     ~app();
     app(const app&) = delete;
     app& operator=(const app&) = delete;

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "common/fe.h"
 #include "common/report.h"
@@ -11,6 +13,7 @@
 #include "tests/unit/temp_dir.h"
 
 #ifdef _WIN32
+#include <windows.h>
 #include <direct.h>
 #endif
 
@@ -89,6 +92,84 @@ TEST_F(FeTest, DeleteAndRename)
     EXPECT_TRUE(captured_reports().empty());
 }
 
+// Every name in the current directory, sorted, folders with a trailing slash.
+std::vector<std::string> listing()
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator("."))
+        names.push_back(fs::relative(e.path(), ".").generic_string() + (e.is_directory() ? "/" : ""));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A finished copy takes the place of a plain file that may be deleted; anything else in its
+// way stays untouched under its own name, and no temporary is left either way.
+TEST_F(FeTest, ReplaceTakesOnlyThePlaceOfAFileThatMayBeDeleted)
+{
+    struct replace_case {
+        const char* name;
+        std::function<void()> lay_out;  // what is in the place of "T" before
+        int result;
+        std::vector<std::string> after;
+    };
+    const std::vector<std::string> kept_dir = {"DIR/", "T/", "T/design.sch"};
+    const replace_case cases[] = {
+        {"nothing", [] {}, 1, {"DIR/", "T"}},
+        {"a plain file", [] { touch("T", "old"); }, 1, {"DIR/", "T"}},
+        {"a folder with the user's file",
+         [] {
+             fs::create_directory("T");
+             touch("T/design.sch", "user");
+         },
+         0, kept_dir},
+        {"an empty folder", [] { fs::create_directory("T"); }, 0, {"DIR/", "T/"}},
+        {"a read-only file",
+         [] {
+             touch("T", "old");
+             fs::permissions("T", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         },
+         0, {"DIR/", "T"}},
+    };
+    fs::remove("FILE.TXT");
+    for (const replace_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_reports();
+        c.lay_out();
+        const bool had_file = fs::is_regular_file("T");
+        const std::string before = had_file ? slurp("T") : "";
+        touch("T.$$$", "new");
+        EXPECT_EQ(fe_replace("T.$$$", "T"), c.result);
+        EXPECT_EQ(listing(), c.after);
+        if (c.result) {
+            EXPECT_EQ(slurp("T"), "new");
+        } else if (had_file) {
+            EXPECT_EQ(slurp("T"), before);
+        }
+        if (fs::exists("T/design.sch")) {
+            EXPECT_EQ(slurp("T/design.sch"), "user");
+        }
+        EXPECT_TRUE(captured_reports().empty());
+        fs::permissions("T", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all("T");
+    }
+}
+
+#ifdef _WIN32
+// Windows does not delete a file that another program holds open without sharing its deletion.
+TEST_F(FeTest, ReplaceLeavesAFileInUse)
+{
+    touch("T", "old");
+    HANDLE held = CreateFileA("T", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    touch("T.$$$", "new");
+    EXPECT_EQ(fe_replace("T.$$$", "T"), 0);
+    CloseHandle(held);
+    fs::remove("FILE.TXT");
+    EXPECT_EQ(listing(), (std::vector<std::string>{"DIR/", "T"}));
+    EXPECT_EQ(slurp("T"), "old");
+}
+#endif
+
 TEST_F(FeTest, CurrentDirectory)
 {
     const std::string start = cwd();
@@ -110,6 +191,8 @@ TEST_F(FeTest, BadArgumentsAreInternalFaults)
         {"delete", [] { return fe_delete(nullptr); }},
         {"rename from", [] { return fe_rename(nullptr, "X"); }},
         {"rename to", [] { return fe_rename("FILE.TXT", nullptr); }},
+        {"replace from", [] { return fe_replace(nullptr, "FILE.TXT"); }},
+        {"replace to", [] { return fe_replace("FILE.TXT", nullptr); }},
         {"is_dir", [] { return fe_is_dir(nullptr); }},
         {"chdir", [] { return fe_chdir(nullptr); }},
         {"chdrive_dir", [] { return fe_chdrive_dir(nullptr); }},

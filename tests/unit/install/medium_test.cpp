@@ -137,13 +137,15 @@ TEST_F(Medium, TheLabelFileOfTheDiskIsTheOneRead)
     EXPECT_TRUE(captured_reports().empty());
 }
 
-TEST_F(Medium, ADiskOutsideAToZIsAFault)
+// A disk list may name any disk index; one without a letter has no label file to be found.
+TEST_F(Medium, ADiskOutsideAToZIsAWrongDiskette)
 {
-    for (int disk : {-1, inst_media_max}) {
+    write_label(0, "DISK: 1\n");
+    for (int disk : {-1, inst_media_max, 32767}) {
         SCOPED_TRACE(disk);
         clear_reports();
         EXPECT_EQ(inst_check_medium(request, disk), 0);
-        EXPECT_TRUE(one_fault("..\\inst\\medium"));
+        EXPECT_EQ(report_texts(), std::vector<std::string>{"Nesprávná disketa"});
     }
     clear_reports();
     EXPECT_EQ(inst_check_medium(nullptr, 0), 0);

@@ -1,4 +1,4 @@
-#include "win/instmain.h"
+#include "menu/instmain.h"
 
 #include "menu/sw_inst.h"
 
