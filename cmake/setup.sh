@@ -5,7 +5,7 @@
 vel_packages() {
   local packages=(wine wine32:i386 wine64 g++-mingw-w64-i686 mingw-w64-i686-dev libz-mingw-w64-dev
                   xvfb xauth imagemagick liblnk-utils zlib1g-dev googletest cmake ninja-build
-                  clang libclang-rt-14-dev x11-utils locales libbenchmark-dev)
+                  clang libclang-rt-14-dev x11-utils locales libbenchmark-dev fonts-wine)
   local sudo="" missing=() p
   [ "$(id -u)" -eq 0 ] || sudo=sudo
   for p in "${packages[@]}"; do
@@ -46,6 +46,18 @@ vel_wine_prefix() {
     wineserver -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "Wine prefix could not be made" >&2; return 1; }
   fi
+  vel_wine_fonts
+}
+
+# Wine's own fonts in the prefix's Fonts folder, also in a prefix made before they were: without
+# Marlett the caption buttons come out as letters, and the dialog font falls back to another face.
+vel_wine_fonts() {
+  local fonts=/usr/share/wine/fonts target="$WINEPREFIX/drive_c/windows/Fonts"
+  [ -f "$fonts/marlett.ttf" ] || { echo "Wine's fonts are missing: $fonts (fonts-wine)" >&2; return 1; }
+  [ ! -f "$target/marlett.ttf" ] || return 0
+  echo "== Wine's fonts into the prefix"
+  mkdir -p "$target"
+  cp -n "$fonts"/* "$target/"
 }
 
 # Keeps the prefix's wineserver up until vel_cleanup: one that ends after its last client while

@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kModule[] = "..\\swin\\sbar";
 constexpr char kSection[] = "SBAR_status_bar_settings";
-constexpr int kGap = 2;  // pixels between two fields
+constexpr int kGap = 2;    // pixels between two fields
+constexpr int kInset = 3;  // pixels between a field's edge and its text, on either side
 
 constexpr const char* month_names[12] = {
     "leden", "únor", "březen", "duben", "květen", "červen",
@@ -59,6 +60,25 @@ status_line::status_line()
     TEXTMETRICA metrics{};
     GetTextMetricsA(screen.get(), &metrics);
     line_height_ = metrics.tmHeight + metrics.tmExternalLeading + 6;
+
+    // The configured width is in pixels, but the font behind DEFAULT_GUI_FONT differs from system to
+    // system: the clock field grows to its widest text (the longest month; digits share one width in
+    // the GUI fonts) in the font it is drawn in.
+    int clock_width = 0;
+    for (WORD month = 1; month <= 12; ++month) {
+        SYSTEMTIME time{};
+        time.wHour = 20;
+        time.wDay = 28;
+        time.wMonth = month;
+        time.wYear = 2000;
+        char text[sbar_clock_max + 1];
+        sbar_clock_text(time, text);
+        SIZE size{};
+        GetTextExtentPoint32A(screen.get(), text, st_len(text), &size);
+        if (size.cx > clock_width) clock_width = size.cx;
+    }
+    clock_width += 2 * kInset + kGap;
+    if (widths_[sbar_clock_field] < clock_width) widths_[sbar_clock_field] = clock_width;
 }
 
 int16_t status_line::open(HWND parent)
@@ -150,7 +170,7 @@ void status_line::on_paint()
         RECT r = field_rect(f);
         if (r.right - r.left < 2) continue;
         DrawEdge(dc.get(), &r, BDR_SUNKENOUTER, BF_RECT);
-        InflateRect(&r, -3, -1);
+        InflateRect(&r, -kInset, -1);
         DrawTextA(dc.get(), texts_[f], -1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
     if (grip_) {

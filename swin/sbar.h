@@ -49,7 +49,7 @@ protected:
 private:
     RECT grip_rect() const;
 
-    int widths_[sbar_fields] = {0, 100, 100, 160};  // field 0 takes the rest
+    int widths_[sbar_fields] = {0, 100, 100, 160};  // field 0 takes the rest; the clock at least its text
     char texts_[sbar_fields][sbar_field_max + 1] = {};
     bool grip_ = true;
     int line_height_ = 0;

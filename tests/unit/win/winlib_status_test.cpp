@@ -1,6 +1,7 @@
 // The status line: the clock text, the fields and their limits, and the field widths.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "swin/sbar.h"
@@ -132,6 +133,36 @@ TEST(StatusLineWidths, ComeFromTheConfigurationWithTheRestForTheMessages)
         EXPECT_LT(line->field_rect(0).right, line->field_rect(1).left);
     }
     line->destroy();
+}
+
+// The widths are pixels, the font behind DEFAULT_GUI_FONT is the system's: a configured clock width
+// narrower than the text in that font would cut the date.
+TEST(StatusLineWidths, TheClockFieldHoldsItsWidestTextInTheLineFont)
+{
+    for (int configured : {0, 40, 160}) {
+        fresh_config config;
+        wco_put_int_in(system_config, "SBAR_status_bar_settings", "coord_field_size", configured);
+        host_window host(700, 200);
+        ASSERT_EQ(host.create_window(), 1);
+        status_line* line = new status_line;
+        ASSERT_EQ(line->open(host.handle()), 1);
+        MoveWindow(line->handle(), 0, 0, 600, line->height(), TRUE);
+
+        const RECT field = line->field_rect(sbar_clock_field);
+        HDC dc = GetDC(line->handle());
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        for (int month = 1; month <= 12; ++month) {
+            char text[sbar_clock_max + 1];
+            sbar_clock_text(at(23, 59, 58, 28, month, 2026), text);
+            SIZE size{};
+            GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size);
+            EXPECT_LE(size.cx + 6, field.right - field.left) << configured << " " << text;
+        }
+        EXPECT_GE(field.right - field.left, configured - 2) << "a wider configured field stays as wide";
+        SelectObject(dc, old);
+        ReleaseDC(line->handle(), dc);
+        line->destroy();
+    }
 }
 
 }  // namespace
