@@ -65,7 +65,10 @@ void close_installed_list()
 int16_t run_steps(install_request* request)
 {
     if (!inst_check_source()) return 0;
-    if (!inst_remove_previous()) return 0;
+    if (!inst_remove_previous()) {
+        inst.failure = inst_failure::previous_installation;
+        return 0;
+    }
     if (!inst_check_target()) return 0;
     ulist_open();
     inst_record_target_levels();
@@ -141,7 +144,9 @@ int16_t inst_run(install_request* request)
     inst.pumped = false;
     inst.request = request;
     inst.running = true;
+    inst.failure = inst_failure::none;
     const int16_t result = run_steps(request);
+    if (!result && inst.failure == inst_failure::none) inst.failure = inst_failure::other;
     close_installed_list();  // a run that ended inside the copy step
     inst.running = false;
     app_status_text(1, "");
@@ -152,6 +157,8 @@ int16_t inst_run(install_request* request)
 bool inst_running() { return inst.running; }
 
 bool inst_config_taken_over() { return inst.config_taken_over; }
+
+inst_failure inst_last_failure() { return inst.failure; }
 
 int16_t inst_poll_abort()
 {

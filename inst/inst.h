@@ -42,6 +42,11 @@ int16_t inst_show_success();
 int16_t inst_show_entry();
 int16_t inst_clear_lines();
 
+// Which step ended the last run: none when it succeeded (or none has run), the removal of the
+// previous installation, or another step.
+enum class inst_failure : int16_t { none, previous_installation, other };
+inst_failure inst_last_failure();
+
 // Set when the user took over the previous installation's configuration; never cleared.
 bool inst_config_taken_over();
 

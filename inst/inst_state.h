@@ -13,6 +13,7 @@ struct inst_state {
     bool config_taken_over = false;    // never cleared in the life of the process
     file_handle* installed_list = nullptr;  // INST.LST while the copy step runs
     bool running = false;
+    inst_failure failure = inst_failure::none;
     uint64_t list_bytes = 0;
     bool pumped = false;               // by a poll of this run
     unsigned long last_pump = 0;       // tick count of that dispatch           // sizes of all entries of the disk list, for the removal entry

@@ -84,6 +84,35 @@ void end_with_backslash(char (&path)[path_max + 1])
 }
 }  // namespace
 
+int16_t installer_drive_path(const char* typed, char* stored)
+{
+    char text[path_max + 1];
+    st_copy(text, typed);
+    end_with_backslash(text);
+    if (text[1] != ':') return 0;
+    st_copy(stored, text, path_max);
+    return 1;
+}
+
+int16_t installer_quick_launch_available()
+{
+    char app_data[1024];
+    bool key_opened = false;
+    if (!reg_read_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                       "AppData", app_data, sizeof app_data - 1, &key_opened)) {
+        if (!key_opened) return 0;
+        report_error("Nelze zjistit adresář složky Data aplikací");
+        return -1;
+    }
+    char folder[path_max + 1];
+    st_copy(folder, app_data);
+    end_with_backslash(folder);
+    st_append(folder, "Microsoft\\Internet Explorer\\Quick Launch");
+    // The folder itself: the file layer's directory test would accept its parent.
+    const DWORD attributes = GetFileAttributesA(folder);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
 int16_t command_bindings::add(int id, int code, installer_handler handler)
 {
     for (row& r : rows_) {
@@ -179,25 +208,9 @@ void installer_window::check_windows_version()
 
 void installer_window::check_quick_launch()
 {
-    char app_data[1024];
-    bool key_opened = false;
-    if (!reg_read_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
-                       "AppData", app_data, sizeof app_data - 1, &key_opened)) {
-        if (key_opened) {
-            report_error("Nelze zjistit adresář složky Data aplikací");
-            return;
-        }
-        disable_item(installer_quick_launch);
-        quick_launch_available_ = 0;
-        return;
-    }
-    char folder[path_max + 1];
-    st_copy(folder, app_data);
-    end_with_backslash(folder);
-    st_append(folder, "Microsoft\\Internet Explorer\\Quick Launch");
-    // The folder itself: the file layer's directory test would accept its parent.
-    const DWORD attributes = GetFileAttributesA(folder);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const int16_t available = installer_quick_launch_available();
+    if (available < 0) return;
+    if (available) {
         set_check(installer_quick_launch, 1);
         quick_launch_available_ = 1;
     } else {
@@ -267,9 +280,8 @@ void installer_window::normalise_path(int id, char* stored)
 {
     char text[path_max + 1];
     if (!get_item_text(id, text, path_max)) return;
-    end_with_backslash(text);
     // Only a drive path replaces the stored one: anything else returns the field to it.
-    if (text[1] == ':') st_copy(stored, text, path_max);
+    installer_drive_path(text, stored);
     set_item_text(id, stored);
 }
 

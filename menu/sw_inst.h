@@ -24,6 +24,12 @@ enum installer_item : int {
     installer_first_line = inst_first_line_item,  // 18..21
 };
 
+// A typed path as the path fields keep it: ending with a backslash; 1 when it is a drive path and
+// went into stored (capacity path_max), 0 when it is not one and stored is left as it was.
+int16_t installer_drive_path(const char* typed, char* stored);
+// Whether the quick-launch folder is there: 1 yes, 0 no, -1 the profile cannot say (reported).
+int16_t installer_quick_launch_available();
+
 class installer_window;
 using installer_handler = void (installer_window::*)();
 

@@ -1,10 +1,12 @@
-// The installer's entry: the function list on request, otherwise the installer window.
+// The installer's entry: the function list on request, the unattended installation or the
+// usage when the switches ask for them, otherwise the installer window.
 #include <windows.h>
 
 #include <cstdlib>
 
 #include "common/co.h"
 #include "menu/instmain.h"
+#include "menu/unattended.h"
 #include "swin/wrun.h"
 #include "win/os.h"
 #include "win/pfu.h"
@@ -28,7 +30,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         pfu_write_list(function_tables);
         return 0;
     }
+    const unattended_options options = unattended_scan(__argc, __argv);
     co_apply_defaults(system_config_record);
+    const int early = unattended_start(options, __argc, __argv);
+    if (early >= 0) return early;
     app_set_main_window_factory([]() -> main_window* { return new installer_main; });
-    return run_app(instance);
+    const int code = run_app(instance);
+    unattended_end(code);
+    return code;
 }

@@ -2,7 +2,9 @@
 
 #include "common/report.h"
 #include "swin/dialog.h"
+#include "swin/sbar.h"
 #include "swin/wgd.h"
+#include "swin2/scr1.h"
 #include "swin2/ucc_titl.h"
 #include "swin2/umain.h"
 
@@ -109,6 +111,19 @@ int run_app(HINSTANCE instance)
     int code = message_loop();
     shut_down();
     return code;
+}
+
+void app_store_defaults()
+{
+    app_colour_entry colours[app_colour_count];
+    HPALETTE palette = nullptr;
+    app_build_colour_table(colours, &palette);
+    if (palette) DeleteObject(palette);
+    // Their constructors read the settings, putting the defaults of those that are missing.
+    { status_line widths; }
+    { form_window font; }
+    char face[LF_FACESIZE];
+    title_config_face(face);
 }
 
 int16_t message_pump()

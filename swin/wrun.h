@@ -21,6 +21,10 @@ void app_set_main_window_factory(main_window_factory factory);
 // Opens the application context, registers the classes, opens the main window, runs the message
 // loop and shuts down: the wParam of the final WM_QUIT, 0 when start-up fails.
 int run_app(HINSTANCE instance);
+// Puts into the configuration store what the library's windows put there as they are made (the
+// colour table, the status line's field widths, the form font, the title face), for a run that
+// opens no window and must still write the configuration a windowed run writes.
+void app_store_defaults();
 // Handles every waiting message; a WM_QUIT is posted again so that the main loop ends. 1 when at
 // least one message was taken.
 int16_t message_pump();

@@ -84,13 +84,7 @@ LRESULT handle(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
         st_copy(state->text, create->lpszName ? create->lpszName : "", title_text_max);
         state->text_colour = RGB(0, 0, 0);
         state->background = GetSysColor(COLOR_MENU);
-        st_copy(state->face, "Arial", LF_FACESIZE - 1);
-        if (system_config) {
-            wco_select(system_config, "UCC_TITL_title_window");
-            if (!wco_get_text(system_config, "font_name", state->face, LF_FACESIZE - 1))
-                wco_put_text(system_config, "font_name", state->face);
-            wco_select(system_config, nullptr);
-        }
+        title_config_face(state->face);
         refit(window, state);
         return 0;
     }
@@ -157,6 +151,15 @@ HFONT title_fit_font(HDC dc, const char* face, const char* text, int width, int 
         size = text_size(dc, font.get(), text);
     }
     return font.detach();
+}
+
+void title_config_face(char* face)
+{
+    st_copy(face, "Arial", LF_FACESIZE - 1);
+    if (!system_config) return;
+    wco_select(system_config, "UCC_TITL_title_window");
+    if (!wco_get_text(system_config, "font_name", face, LF_FACESIZE - 1)) wco_put_text(system_config, "font_name", face);
+    wco_select(system_config, nullptr);
 }
 
 int16_t title_register_class(HINSTANCE instance)

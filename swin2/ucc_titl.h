@@ -14,6 +14,10 @@ constexpr UINT title_set_text_colour = WM_USER + 12;  // wParam: the colour valu
 constexpr UINT title_set_background = WM_USER + 13;   // wParam: the colour value
 constexpr UINT title_set_face = WM_USER + 14;         // lParam: the face name
 
+// The face of new title controls: the configuration's, put there as "Arial" when it has none.
+// face holds LF_FACESIZE characters.
+void title_config_face(char* face);
+
 // Registers the class once per process; 0 when it fails.
 int16_t title_register_class(HINSTANCE instance);
 

@@ -253,12 +253,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     open_file_log(c);
     if (app.silent) return run_silent(c);
 
-    if (!register_class(instance)) {
-        MessageBoxA(nullptr, "Chyba při registraci okna", VELREMOV_CLASS, MB_OK | MB_ICONERROR);
-        return 1;
-    }
-    app.window = CreateDialogA(instance, MAKEINTRESOURCEA(VELREMOV_DIALOG), nullptr, nullptr);
+    if (register_class(instance)) app.window = CreateDialogA(instance, MAKEINTRESOURCEA(VELREMOV_DIALOG), nullptr, nullptr);
     if (!app.window) {
+        // No desktop to show a window on (a deployment service, say): the automatic mode
+        // removes as /S does, so that the installer that started it is not left waiting.
+        if (app.automatic) {
+            app.silent = true;
+            if (!app.file_log.file) open_file_log(c);
+            return run_silent(c);
+        }
         MessageBoxA(nullptr, "Chyba při registraci okna", VELREMOV_CLASS, MB_OK | MB_ICONERROR);
         return 1;
     }

@@ -1,4 +1,5 @@
 #include "win/dw_wm.h"
+#include "win/user_channel.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -167,7 +168,42 @@ int16_t yes_no_all_answer(int result)
     }
 }
 
-int16_t ask_yes_no(const char* text) { return yes_no_answer(run_query(yes_no_kind, nullptr, text)); }
+namespace {
+
+class window_channel final : public user_channel {
+public:
+    int16_t ask(const char* text) override { return yes_no_answer(run_query(yes_no_kind, nullptr, text)); }
+    int16_t notice(const char* text) override
+    {
+        if (!text) {
+            REPORT_FAULT(kModule);
+            return 0;
+        }
+        return shown(run_message(notice_kind, nullptr, true, text)) ? 1 : 0;
+    }
+    void status(const char* text) override
+    {
+        if (text) app_status_text(0, text);
+    }
+};
+
+window_channel the_window_channel;
+user_channel* current_channel = &the_window_channel;
+
+}  // namespace
+
+user_channel& user_window_channel() { return the_window_channel; }
+
+user_channel* user_set_channel(user_channel* channel)
+{
+    user_channel* old = current_channel;
+    current_channel = channel ? channel : &the_window_channel;
+    return old;
+}
+
+user_channel& user_current_channel() { return *current_channel; }
+
+int16_t ask_yes_no(const char* text) { return current_channel->ask(text); }
 
 int16_t ask_yes_no_f(const char* format, ...)
 {
@@ -183,20 +219,9 @@ int16_t ask_yes_no_f(const char* format, ...)
     return ask_yes_no(text);
 }
 
-int16_t show_notice(const char* text)
-{
-    if (!text) {
-        REPORT_FAULT(kModule);
-        return 0;
-    }
-    return shown(run_message(notice_kind, nullptr, true, text)) ? 1 : 0;
-}
+int16_t show_notice(const char* text) { return current_channel->notice(text); }
 
-void show_status(const char* text)
-{
-    if (!text) return;
-    app_status_text(0, text);
-}
+void show_status(const char* text) { current_channel->status(text); }
 
 void show_status_f(const char* format, ...)
 {

@@ -1736,8 +1736,21 @@ TEST_F(Installer, FunctionListSwitchWritesTheListWithoutAWindow)
 
 TEST_F(Installer, PathFieldsKeepDrivePathsEndingInABackslash)
 {
-    // Other arguments open the installer as usual.
-    start({"-x", "/y", "slovo"});
+    // A switch the installer does not know is refused before anything is made; other arguments
+    // open the installer as usual.
+    {
+        app refused(velsetup_exe, {"-x", "/y", "slovo"});
+        refused.expect_box("Instalace VELKAD", "Neznámý přepínač: /y").click(answer_ok);
+        EXPECT_EQ(refused.wait_exit(), 2);
+        app usage(velsetup_exe, {"/?"});
+        window box = usage.next_box();
+        EXPECT_NE(usage.transcript().back().text.find("Návratové kódy: 0 nainstalováno, 1 instalace se nezdařila"),
+                  std::string::npos)
+            << usage.transcript().back().text;
+        box.click(answer_ok);
+        EXPECT_EQ(usage.wait_exit(), 0);
+    }
+    start({"-x", "slovo"});
     const std::string exe_dir = velsetup_exe.substr(0, velsetup_exe.find_last_of('\\') + 1);
     EXPECT_EQ(main.text(id_source), upper(exe_dir));
     EXPECT_EQ(main.text(id_target), "C:\\VKD5\\");
@@ -2145,6 +2158,35 @@ TEST_F(Installer, AReinstallationWaitsForTheOldUninstallersBatch)
         EXPECT_FALSE(exists(drive_root_batch(target)));
         finish_with_enter();
     }
+}
+
+// With /LOG= a run through the window keeps the log of an unattended one: its questions with the
+// user's answers, its status texts, the outcome and the exit code.
+TEST_F(Installer, AnInteractiveRunWithALogWritesItToo)
+{
+    const std::string target = target_root + "VKD5\\";
+    const std::string log = target_root + "instalace.log";
+    make_dirs(target + "EXE");
+    write_file(target + "LICENCE.TXT", "stará licence\r\n");
+    start({"/LOG=" + log});
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    answer(query_title, "Existující soubory budou přepsány, pokračovat", answer_yes);
+    expect_outcome(succeeded);
+    finish_with_enter();
+    // UTF-8, CR LF, each line after its time.
+    std::vector<std::string> events;
+    const std::string text = read_file(log);
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+        events.push_back(end - at > 20 ? text.substr(at + 20, end - at - 20) : "");
+    auto has = [&](const std::string& e) { return std::count(events.begin(), events.end(), e) == 1; };
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(events[1].substr(0, 20), "velsetup 5.003-028: ");
+    EXPECT_TRUE(has("Dotaz: Existující soubory budou přepsány, pokračovat")) << listing(events);
+    EXPECT_TRUE(has("Odpověď: Ano"));
+    EXPECT_TRUE(has("Kontrola cílové cesty ..."));
+    EXPECT_TRUE(has("Instalace proběhla úspěšně"));
+    EXPECT_EQ(events.back(), "Návratový kód 0");
 }
 
 }  // namespace
