@@ -136,6 +136,15 @@ bool usable_path(uninst_state* state, const char* text, int min_folders, char (&
     return false;
 }
 
+// A short name keeps the extension of the long one: only such files can be the program itself,
+// and only they are worth opening to compare.
+bool same_extension(const char* a, const char* b)
+{
+    const char* x = std::strrchr(a, '.');
+    const char* y = std::strrchr(b, '.');
+    return x && y && !std::strchr(x, '\\') && !std::strchr(y, '\\') && uninst_same_path(x, y);
+}
+
 // The path is the root or lies below it.
 bool inside_root(const uninst_state* state, const char* path)
 {
@@ -244,7 +253,8 @@ int16_t uninst_file_pass(uninst_state* state)
         // Not there, or a directory under a file's name: nothing of ours to delete.
         if (state->system->probe(path) != uninst_system::file) return true;
         // A running program cannot delete itself; the batch file does it after the end.
-        if (uninst_same_path(path, state->own_exe) || state->system->same_file(path, state->own_exe))
+        if (uninst_same_path(path, state->own_exe) ||
+            (same_extension(path, state->own_exe) && state->system->same_file(path, state->own_exe)))
             ulog_line(state->log, "Soubor %s bude zrušen po skončení programu", path);
         else
             delete_file(state, path, true);
