@@ -153,10 +153,11 @@ protected:
         SetCurrentDirectoryW(wide(drive + "\\").c_str());
     }
 
-    // After the program has ended its batch file may still be at work.
+    // After the program has ended its batch file may still be at work, at idle priority: on a
+    // loaded machine that can take long.
     void expect_gone(const std::string& path)
     {
-        EXPECT_TRUE(uidriver::poll_until([&] { return !exists(path); }, milliseconds(20000))) << path << " is still there";
+        EXPECT_TRUE(uidriver::poll_until([&] { return !exists(path); }, milliseconds(180000))) << path << " is still there";
     }
 };
 
