@@ -146,8 +146,10 @@ timed() {
 timed_here() {
   local name=$1 out
   shift
-  # Only the figures: the uninstaller's batch file echoes its commands on the same console.
-  out=$(wine "$runner" "$@" | grep "seconds=") || { echo "install_bench: $name failed" >&2; exit 1; }
+  # Only the figures: the uninstaller's batch file echoes its commands on the same console, even
+  # on the line of the figures.
+  out=$(wine "$runner" "$@" | grep -oE "seconds=[0-9.]+( [a-z_]+=[0-9.]+)*" | head -n 1) ||
+    { echo "install_bench: $name failed" >&2; exit 1; }
   out=${out//$'\r'/}  # the Windows console's line ends
   echo "  $name $out load=$(load | cut -d' ' -f1)" | tee -a "$results"
 }
