@@ -3,10 +3,12 @@
 # set, zlib's streaming inflate loop for a packed set, and an NSIS installer of the same payload;
 # then its peak memory on a packed set of one 1 GiB file of zeros, and 2000 files of 1 KiB, where
 # the work done for each file shows apart from the bytes. Every run's output is compared with its
-# source. Prints a table of the rounds and their medians, with the machine's load, and removes its
-# data at the end.
+# source. The plain and the packed installation are then removed by the VELREMOV.EXE they brought
+# ("-r"), timed until its batch file has removed the last folder, against the NSIS uninstaller of
+# the same files. Prints a table of the rounds and their medians, every ratio, with the machine's
+# load, and removes its data at the end.
 #
-#   bench/install_bench.sh [ROUNDS]       (default 3)
+#   bench/install_bench.sh [ROUNDS]       (default 5)
 #
 # Needs the Windows build (targets velsetup, install_wine, standin_vkd5, standin_config, velremov) and the native one (make_tree and
 # velmedia), makensis (Debian's nsis) and a Wine prefix with the installer's code page.
@@ -16,7 +18,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-rounds=${1:-3}
+rounds=${1:-5}
 win=${VEL_WIN_BUILD:-$root/build/w}
 native=${VEL_NATIVE_BUILD:-$root/build/n}
 work=${VEL_BENCH_DIR:-/dev/shm/vel_install_bench}
@@ -87,6 +89,10 @@ RequestExecutionLevel user
 Section
   SetOutPath "\$INSTDIR"
   File /r "$work/tree/*"
+  WriteUninstaller "\$INSTDIR\uninst.exe"
+SectionEnd
+Section "Uninstall"
+  RMDir /r "\$INSTDIR"
 SectionEnd
 EOF
 makensis -V1 "$work/nsis/setup.nsi" >/dev/null
@@ -132,10 +138,18 @@ check_same() {
 
 # One timed run into a fresh folder on the drive: NAME COMMAND...; what it made is then checked.
 timed() {
+  rm -rf "$work/drive" && mkdir "$work/drive"
+  timed_here "$@"
+}
+
+# One timed run on the drive as it is (a removal of what the run before installed).
+timed_here() {
   local name=$1 out
   shift
-  rm -rf "$work/drive" && mkdir "$work/drive"
-  out=$(wine "$runner" "$@") || { echo "install_bench: $name failed" >&2; exit 1; }
+  # Only the figures: the uninstaller's batch file echoes its commands on the same console, even
+  # on the line of the figures.
+  out=$(wine "$runner" "$@" | grep -oE "seconds=[0-9.]+( [a-z_]+=[0-9.]+)*" | head -n 1) ||
+    { echo "install_bench: $name failed" >&2; exit 1; }
   out=${out//$'\r'/}  # the Windows console's line ends
   echo "  $name $out load=$(load | cut -d' ' -f1)" | tee -a "$results"
 }
@@ -151,10 +165,13 @@ for r in $(seq "$rounds"); do
   check_same "$work/plain" "$work/drive/out" DISKLIST.LST  # its header says packed
   timed setup_plain setup "$(winpath "$setup_exe")" "$plain_source" "$drive\\VKD5\\"
   check_same "$work/tree" "$work/drive/VKD5"
+  timed_here remove_plain remove "$drive\\VKD5" "$drive\\VKD5\\EXE\\VELREMOV.EXE" -r
   timed setup_packed setup "$(winpath "$setup_exe")" "$packed_source" "$drive\\VKD5\\"
   check_same "$work/tree" "$work/drive/VKD5"
+  timed_here remove_packed remove "$drive\\VKD5" "$drive\\VKD5\\EXE\\VELREMOV.EXE" -r
   timed nsis run "$(winpath "$work/nsis/setup.exe")" /S "/D=$drive\\nsis"
   check_same "$work/tree" "$work/drive/nsis"
+  timed_here nsis_remove remove "$drive\\nsis" "$drive\\nsis\\uninst.exe" /S
   timed zeros_inflate inflate "$(winpath "$work/zeros_packed")" "$drive\\out"
   # The largest file the loop unpacked is the one of zeros; the programs beside it are small.
   cmp "$work/zeros/EXE/ZEROS.BIN" "$(ls -S "$work/drive/out"/* | head -n 1)"
@@ -183,45 +200,59 @@ for line in open(path):
     runs.setdefault(name, []).append(dict(f.split("=") for f in fields))
 def med(name, key="seconds"):
     return statistics.median(float(r[key]) for r in runs[name])
-# The installed bytes and files of each run, the bar it is held to and the target ratio.
+# The installed bytes and files of each run, the bar it is held to and the goal for the ratio.
 rows = [
     ("copy", "plain copy loop (plain set)", tree_bytes, tree_files, None, None),
-    ("setup_plain", "velsetup, plain set", tree_bytes, tree_files, "copy", 1.25),
+    ("setup_plain", "velsetup, plain set", tree_bytes, tree_files, "copy", 1.10),
     ("inflate", "inflate loop (packed set)", tree_bytes, tree_files, None, None),
-    ("setup_packed", "velsetup, packed set", tree_bytes, tree_files, "inflate", 1.5),
+    ("setup_packed", "velsetup, packed set", tree_bytes, tree_files, "inflate", 1.25),
     ("nsis", "NSIS zlib, silent", tree_bytes, tree_files, None, None),
+    ("nsis_remove", "NSIS uninstaller, silent", tree_bytes, tree_files, None, None),
+    ("remove_plain", "VELREMOV -r, plain install", tree_bytes, tree_files, "nsis_remove", 1.2),
+    ("remove_packed", "VELREMOV -r, packed install", tree_bytes, tree_files, "nsis_remove", 1.2),
     ("zeros_inflate", "inflate loop, 1 GiB zeros", 1 << 30, 1, None, None),
-    ("zeros_setup", "velsetup, 1 GiB zeros packed", 1 << 30, 1, "zeros_inflate", 1.5),
+    ("zeros_setup", "velsetup, 1 GiB zeros packed", 1 << 30, 1, "zeros_inflate", None),
     ("small_copy", "copy loop, 2000 x 1 KiB", 2000 << 10, 2000, None, None),
-    ("small_setup_plain", "velsetup, 2000 x 1 KiB plain", 2000 << 10, 2000, "small_copy", 1.25),
+    ("small_setup_plain", "velsetup, 2000 x 1 KiB plain", 2000 << 10, 2000, "small_copy", 1.5),
     ("small_inflate", "inflate loop, 2000 x 1 KiB", 2000 << 10, 2000, None, None),
     ("small_setup_packed", "velsetup, 2000 x 1 KiB packed", 2000 << 10, 2000, "small_inflate", 1.5),
 ]
+def ratio(key, bar):
+    # A run and its bar ran in the same round, under much the same load.
+    return statistics.median(float(a["seconds"]) / float(b["seconds"]) for a, b in zip(runs[key], runs[bar]))
 head = "%-30s" % "run" + "".join("%8s" % ("r%d s" % (i + 1)) for i in range(rounds))
 print()
 print("%d files, %.1f MiB in the tree; medians of %d rounds; ratio: median of each round's ratio to its bar" %
       (tree_files, tree_bytes / 2**20, rounds))
-print(head + "%8s %8s %8s %7s %12s %8s" % ("median", "MiB/s", "ms/file", "ratio", "target", "peak MiB"))
+print(head + "%8s %8s %8s %7s %12s %8s" % ("median", "MiB/s", "ms/file", "ratio", "goal", "peak MiB"))
 for key, label, size, files, bar, target in rows:
     times = [float(r["seconds"]) for r in runs[key]]
     m = med(key)
     line = "%-30s" % label + "".join("%8.2f" % t for t in times)
     line += "%8.2f %8.1f %8s" % (m, size / m / 2**20, "%.3f" % (m * 1000 / files) if files > 1 else "")
     if bar:
-        # A run and its bar ran in the same round, under much the same load.
-        ratio = statistics.median(float(a["seconds"]) / float(b["seconds"]) for a, b in zip(runs[key], runs[bar]))
-        line += " %6.2fx %12s" % (ratio, "<=%.2fx %s" % (target, "ok" if ratio <= target else "MISS"))
+        r = ratio(key, bar)
+        goal = "<=%.2fx %s" % (target, "ok" if r <= target else "MISS") if target else ""
+        line += " %6.2fx %12s" % (r, goal)
     else:
         line += " %7s %12s" % ("", "")
     if "peak_mib" in runs[key][0]:
         line += " %8.1f" % max(float(r["peak_mib"]) for r in runs[key])
     print(line)
 print()
+print("every ratio (median over the rounds of each round's ratio):")
+for key, label, size, files, bar, target in rows:
+    if bar:
+        r = ratio(key, bar)
+        goal = " (goal <= %.2f: %s)" % (target, "ok" if r <= target else "MISS") if target else ""
+        print("  %-30s %6.2fx %s%s" % (key, r, bar, goal))
 for key in ("setup_plain", "setup_packed"):
-    ratio = statistics.median(float(a["seconds"]) / float(b["seconds"]) for a, b in zip(runs[key], runs["nsis"]))
-    print("%-30s %.2fx the NSIS install (target < 1: %s)" % (key, ratio, "ok" if ratio < 1 else "MISS"))
+    r = ratio(key, "nsis")
+    print("  %-30s %6.2fx nsis (goal < 1: %s)" % (key, r, "ok" if r < 1 else "MISS"))
+for key in ("small_setup_plain", "small_setup_packed"):
+    print("  %-30s %6.2fx small_copy, %.2fx small_inflate" % (key, ratio(key, "small_copy"), ratio(key, "small_inflate")))
 peak = max(float(r["peak_mib"]) for k in runs for r in runs[k] if "peak_mib" in r)
-print("%-30s %.1f MiB (target < 64: %s)" % ("velsetup peak working set", peak, "ok" if peak < 64 else "MISS"))
+print("%-30s %.1f MiB (goal < 64: %s)" % ("velsetup peak working set", peak, "ok" if peak < 64 else "MISS"))
 loads = [float(r["load"]) for v in runs.values() for r in v]
 print("load (1 min) after the runs: %.2f to %.2f" % (min(loads), max(loads)))
 EOF

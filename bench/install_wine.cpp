@@ -8,6 +8,10 @@
 //                                        TARGET typed into its fields, timed from the press of
 //                                        Start to the success text in the status line
 //   install_wine run PROGRAM [ARGS...]   PROGRAM run to its end and timed (its exit code must be 0)
+//   install_wine remove FOLDER PROGRAM [ARGS...]
+//                                        an uninstaller run as above, timed until FOLDER is gone:
+//                                        the last folders go after the program has ended (its
+//                                        batch file, or the copy an NSIS uninstaller runs from)
 //
 // Paths are Windows paths. OUT and TARGET must not exist yet: the runs are timed into fresh folders.
 #include <windows.h>
@@ -93,20 +97,19 @@ int run_loop(const char* set, const char* out, bool inflate)
     return 0;
 }
 
-int run_program(int argc, char** argv)
+// Runs the program to its end; 0 on an exit code of 0, else 1 (said on standard error).
+int run_to_end(int argc, char** argv)
 {
     std::string command;
     for (int i = 0; i < argc; ++i) command += (i ? " " : "") + std::string(argv[i]);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    const auto start = clock_type::now();
     if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
         std::fprintf(stderr, "install_wine: cannot start %s (error %lu)\n", command.c_str(), GetLastError());
         return 1;
     }
     WaitForSingleObject(info.hProcess, INFINITE);
-    const double seconds = since(start);
     DWORD code = 1;
     GetExitCodeProcess(info.hProcess, &code);
     CloseHandle(info.hThread);
@@ -115,7 +118,35 @@ int run_program(int argc, char** argv)
         std::fprintf(stderr, "install_wine: %s ended with %lu\n", command.c_str(), code);
         return 1;
     }
-    std::printf("seconds=%.3f\n", seconds);
+    return 0;
+}
+
+int run_program(int argc, char** argv)
+{
+    const auto start = clock_type::now();
+    if (run_to_end(argc, argv) != 0) return 1;
+    std::printf("seconds=%.3f\n", since(start));
+    return 0;
+}
+
+// Waits for the folder to go, polling often enough that the wait adds next to nothing.
+int run_removal(const char* folder, int argc, char** argv)
+{
+    if (GetFileAttributesA(folder) == INVALID_FILE_ATTRIBUTES) {
+        std::fprintf(stderr, "install_wine: %s is not there to be removed\n", folder);
+        return 1;
+    }
+    const auto start = clock_type::now();
+    if (run_to_end(argc, argv) != 0) return 1;
+    const double program_seconds = since(start);
+    while (GetFileAttributesA(folder) != INVALID_FILE_ATTRIBUTES) {
+        if (since(start) > 600) {
+            std::fprintf(stderr, "install_wine: %s still there after 600 s\n", folder);
+            return 1;
+        }
+        Sleep(2);
+    }
+    std::printf("seconds=%.3f program_seconds=%.3f\n", since(start), program_seconds);
     return 0;
 }
 
@@ -191,11 +222,13 @@ int main(int argc, char** argv)
         if ((command == "copy" || command == "inflate") && argc == 4) return run_loop(argv[2], argv[3], command == "inflate");
         if (command == "setup" && argc == 5) return run_setup(argv[2], argv[3], argv[4]);
         if (command == "run" && argc >= 3) return run_program(argc - 2, argv + 2);
+        if (command == "remove" && argc >= 4) return run_removal(argv[2], argc - 3, argv + 3);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "install_wine: %s\n", e.what());
         return 1;
     }
-    std::fputs("usage: install_wine copy|inflate SET OUT | setup EXE SOURCE TARGET | run PROGRAM [ARGS...]\n",
+    std::fputs("usage: install_wine copy|inflate SET OUT | setup EXE SOURCE TARGET | run PROGRAM [ARGS...] | "
+               "remove FOLDER PROGRAM [ARGS...]\n",
                stderr);
     return 2;
 }

@@ -269,6 +269,16 @@ int16_t file_write(file_handle* handle, const void* buffer, long length)
     return 1;
 }
 
+int16_t file_flush(file_handle* handle)
+{
+    if (!open_handle(handle)) return 0;
+    if (std::fflush(handle->stream) != 0) {
+        report_write(handle);
+        return 0;
+    }
+    return 1;
+}
+
 int16_t file_read_line(file_handle* handle, char* buffer, int capacity)
 {
     if (!buffer || capacity <= 0) {

@@ -65,6 +65,9 @@ struct file_owner {
 };
 int16_t file_read(file_handle* handle, void* buffer, long length);
 int16_t file_write(file_handle* handle, const void* buffer, long length);
+// Hands what the runtime holds of the writes to the system, so that it is in the file even if
+// the process is killed; a failure is reported as a failed write.
+int16_t file_flush(file_handle* handle);
 // Text modes (1 to 4): one line of at most 200 characters, without its line feed, cut to capacity.
 // Binary modes 5, 7, 8: a counted string (tag, 32-bit length, bytes) of at most capacity bytes.
 // Fails silently at the end of the file; mode 6 is an internal error.

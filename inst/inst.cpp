@@ -21,6 +21,7 @@ inst_state inst;
 namespace {
 
 constexpr int line_max = 80;
+constexpr char inst_list_name[] = "INST.LST";
 
 const char* const welcome_lines[inst_line_count] = {
     "Vážení přátelé, blahopřejeme Vám k pořízení nové verze systému VELKAD.",
@@ -46,11 +47,15 @@ int16_t show_lines(const char* const (&lines)[inst_line_count])
     return 1;
 }
 
-// INST.LST in the current directory (the target), emptied; the run goes on without it.
+// INST.LST in the current directory (the target), emptied; the run goes on without it. It is
+// written under its temporary name and takes its place when the copy step ends, so that a run
+// broken off in the middle leaves a file the uninstaller's clean-up of temporaries removes.
 void open_installed_list()
 {
+    fe_replacement names;
+    if (!fe_replacement_names(inst_list_name, &names)) return;
     file_owner list;
-    if (!file_create(&list.h, "INST.LST")) return;
+    if (!file_create(&list.h, names.fresh)) return;
     if (!file_open(list.h, file_write_text)) return;  // the file layer has said why
     inst.installed_list = list.release();
 }
@@ -59,6 +64,9 @@ void close_installed_list()
 {
     if (!inst.installed_list) return;
     file_close(inst.installed_list, 0);
+    fe_replacement names;
+    if (fe_replacement_names(inst_list_name, &names) && !fe_replace(names.fresh, inst_list_name))
+        report_error_f("Nelze otevřít soubor %s", inst_list_name);
     file_release(&inst.installed_list);
 }
 

@@ -3,6 +3,8 @@
 // and returns 1 on success, 0 on failure; the first failure ends the run.
 #pragma once
 #include <cstdint>
+
+#include "common/progress.h"
 #include "common/version.h"
 #include "inst/ifl.h"
 
@@ -59,7 +61,9 @@ int16_t inst_make_dirs();
 int16_t inst_clear_existing();
 int16_t inst_check_space();
 int16_t inst_transfer_all();
-int16_t inst_unpack_entry();
+// Unpacks the packed medium file straight into place (under a temporary name until whole);
+// reports a failure with the unpacking's result text.
+int16_t inst_unpack_entry(const char* medium, const char* place, const byte_progress& progress = {});
 int16_t inst_write_config();
 // The shell and registry steps after the configuration; each reports its own problems and none
 // changes the outcome of the run.

@@ -102,8 +102,9 @@ int16_t enter_or_create(const char* name, const char* drive, bool* created)
 }
 
 // Makes the directory (relative to the target, levels joined by backslashes) exist, level by
-// level, recording each level; the target is current again after.
-int16_t make_directory(const char* directory, const char* drive)
+// level, recording each level; the target is current again after. A directory made already
+// (made false) is only recorded again.
+int16_t make_directory(const char* directory, const char* drive, bool make = true)
 {
     char level[path_max + 1];
     char path[path_max + 1];
@@ -121,10 +122,11 @@ int16_t make_directory(const char* directory, const char* drive)
         ulist_directory(path);
         st_append(path, "\\");
         bool created;
-        result = enter_or_create(level, drive, &created);
+        if (make) result = enter_or_create(level, drive, &created);
         if (!end) break;
         part = end + 1;
     }
+    if (!make) return 1;
     if (!fe_chdir(target_dir)) {
         report_error_f(inst_cannot_chdir, drive);
         return 0;
@@ -338,11 +340,18 @@ int16_t inst_make_dirs()
     char drive[3];
     drive_text(drive, false);
     if (!inst_rewind_list()) return 0;
+    // The entries of a directory follow each other: entering every level and coming back for
+    // each of them costs the file system calls of a copy, so a directory made for the entry
+    // before is only recorded again, as every entry's directory is.
+    char made[path_max + 1] = "";
     bool refused;
-    while (inst_next_entry(&refused))
-        if (strcmp(inst.request->entry.directory, ".") != 0 &&
-            !make_directory(inst.request->entry.directory, drive))
-            return 0;
+    while (inst_next_entry(&refused)) {
+        const char* directory = inst.request->entry.directory;
+        if (strcmp(directory, ".") == 0) continue;
+        const bool again = made[0] && strcmp(directory, made) == 0;
+        if (!make_directory(directory, drive, !again)) return 0;
+        st_copy(made, directory);
+    }
     if (refused) return 0;
     return make_directory("Navrhy", drive);
 }

@@ -13,6 +13,7 @@
 #include "inst/medium.h"
 #include "inst/ulist.h"
 #include "pack/copy.h"
+#include "swin/pace.h"
 #include "swin/wrun.h"
 #include "win/dw_wm.h"
 #include "zip/zip_util.h"
@@ -22,40 +23,62 @@ namespace {
 // Names under which the suite's main program may come; it is installed as VKD5.EXE.
 const char* const main_programs[] = {"QDXPRN.EXE", "QDXPP.EXE", "QDXALL.EXE", "QDXALLR.EXE"};
 
-// Entries and disk-list bytes done of all, shown in the status line's fields 1 and 2: at the
-// start, then at most every progress_interval_ms (each show repaints both fields at once), and
-// when the last entry is done.
-constexpr DWORD progress_interval_ms = 100;
+// Entries and disk-list bytes done of all, in the status line's fields 1 and 2, the share also as
+// a bar; set after every entry and inside a long file, painted at the status line's pace.
 struct progress {
     long entries = 0;
     uint64_t bytes = 0;
     long entries_done = 0;
     uint64_t bytes_done = 0;
-    DWORD shown_at = 0;
+    uint64_t in_file = 0;  // of the entry under way
+    int shown_share = -1;
+    long shown_entries = -1;
 
     void show()
     {
-        shown_at = GetTickCount();
         char text[40];
-        snprintf(text, sizeof text, "%ld/%ld", entries_done, entries);
-        app_status_text(1, text);
-        const uint64_t share = bytes ? bytes_done * 100 / bytes : (entries ? entries_done * 100 / entries : 100);
+        if (shown_entries != entries_done) {
+            shown_entries = entries_done;
+            snprintf(text, sizeof text, "%ld/%ld", entries_done, entries);
+            app_status_text(1, text);
+        }
+        uint64_t share = 100;
+        if (bytes) {
+            const uint64_t done = bytes_done + in_file;
+            share = (done < bytes ? done : bytes) * 100 / bytes;
+        } else if (entries) {
+            share = entries_done * 100 / entries;
+        }
+        if (static_cast<int>(share) == shown_share) return;
+        shown_share = static_cast<int>(share);
         snprintf(text, sizeof text, "%u %%", static_cast<unsigned>(share));
         app_status_text(2, text);
+        app_status_share(2, shown_share);
     }
     void entry_done(uint32_t size)
     {
         ++entries_done;
         bytes_done += size;
-        if (entries_done == entries || GetTickCount() - shown_at >= progress_interval_ms) show();
+        in_file = 0;
+        show();
     }
+    // Told by the copy or the unpacking between its rounds.
+    static void file_progress(void* self, uint64_t done)
+    {
+        auto* p = static_cast<progress*>(self);
+        p->in_file = done;
+        p->show();
+        pace_paint_due();
+    }
+    byte_progress of_file() { return {file_progress, this}; }
 };
 
 // Copies with the status text; reports which file could not be copied.
-int16_t copy_with_status(const char* from, const char* to)
+int16_t copy_with_status(const char* from, const char* to, progress& done)
 {
     show_status_f("Kopíruje se %s -> %s ...", from, to);
-    if (copy_file(from, to)) return 1;
+    pace_paint_due();
+    if (copy_file(from, to, done.of_file())) return 1;
     report_error_f(inst_copy_failed, from);
     return 0;
 }
@@ -93,10 +116,22 @@ void rename_main_program(const char* place)
     ulist_file(vkd5);
 }
 
-// The packed copy is copied into the target's root, unpacked there and moved into its directory.
-// 1 when the step goes on (also when unpacking failed: the entry is then skipped), with
-// *installed telling whether the file is in place.
-int16_t transfer_packed(const char* medium, const char* place, bool* installed)
+// The packed file is unpacked from the medium straight into its place, under a temporary name
+// until it is whole. The uninstall list keeps the three records of a packed file, its packed copy
+// in the target, the unpacked file in the target's root and the file in its directory, though
+// only the last is made: the uninstaller passes over the others. 1 when the step goes on (also
+// when unpacking failed: the entry is then skipped and nothing of it is left), with *installed
+// telling whether the file is in place.
+// What the lists hold so far goes to their files at once: an installer killed at any moment
+// leaves lists that name everything it put in place (but for the instant between a file taking
+// its place and its record reaching the disk).
+void keep_lists()
+{
+    ulist_flush();
+    if (inst.installed_list && !file_flush(inst.installed_list)) file_release(&inst.installed_list);
+}
+
+int16_t transfer_packed(const char* medium, const char* place, progress& done, bool* installed)
 {
     const ifl_entry& entry = inst.request->entry;
     const char* target = inst.request->target;
@@ -104,47 +139,34 @@ int16_t transfer_packed(const char* medium, const char* place, bool* installed)
     *installed = false;
     if (!ifl_join_path(packed, target, entry.medium_name) || !ifl_join_path(root_file, target, entry.name))
         return 0;
-    if (!copy_with_status(medium, packed)) return 0;
+    show_status_f("Rozbaluje se %s ...", medium);
+    pace_paint_due();
+    if (!inst_unpack_entry(medium, place, done.of_file())) return 1;
     ulist_file(packed);
-    show_status("");
-    if (inst_poll_abort()) return 0;
-    show_status_f("Rozbaluje se %s ...", packed);
-    if (!inst_unpack_entry()) return 1;
     ulist_file(root_file);
+    if (strcmp(entry.directory, ".") != 0) ulist_file(place);
+    keep_lists();
     show_status("");
     if (inst_poll_abort()) return 0;
-    fe_delete(packed);
-    if (strcmp(entry.directory, ".") != 0) {
-        // The unpacked file is moved into its directory on the same drive; copied only where
-        // a move cannot be made.
-        show_status_f("Kopíruje se %s -> %s ...", root_file, place);
-        if (!fe_rename(root_file, place)) {
-            if (!copy_with_status(root_file, place)) return 0;
-            fe_delete(root_file);
-        }
-        ulist_file(place);
-        show_status("");
-    }
     *installed = true;
     return 1;
 }
 
-int16_t transfer_plain(const char* medium, const char* place)
+int16_t transfer_plain(const char* medium, const char* place, progress& done)
 {
-    if (!copy_with_status(medium, place)) return 0;
+    if (!copy_with_status(medium, place, done)) return 0;
     ulist_file(place);
+    keep_lists();
     show_status("");
     return !inst_poll_abort();
 }
 
 }  // namespace
 
-int16_t inst_unpack_entry()
+int16_t inst_unpack_entry(const char* medium, const char* place, const byte_progress& progress)
 {
-    const ifl_entry& entry = inst.request->entry;
-    fe_delete(entry.name);
     zip_decompressor unpacker;
-    const int16_t result = unpacker.decompress_file(entry.medium_name, entry.name);
+    const int16_t result = unpacker.decompress_file(medium, place, progress);
     if (!result) report_error(zip_result_text(unpacker.last_result()));
     return result;
 }
@@ -152,6 +174,9 @@ int16_t inst_unpack_entry()
 int16_t inst_transfer_all()
 {
     install_request* request = inst.request;
+    // The texts of each file are set at once but painted at a steady pace, and all of them when
+    // the step ends.
+    paced_painting paced;
     inst.current_disk = 0;
     if (!inst_check_medium(request, 0)) return 0;
     if (!inst_rewind_list()) return 0;
@@ -174,6 +199,7 @@ int16_t inst_transfer_all()
     done.show();
 
     bool refused;
+    keep_lists();
     while (inst_next_entry(&refused)) {
         const ifl_entry& entry = request->entry;
         inst_show_entry();
@@ -192,14 +218,15 @@ int16_t inst_transfer_all()
         if (inst_poll_abort()) return 0;
         bool installed = true;
         if (request->header.packed) {
-            if (!transfer_packed(medium, place, &installed)) return 0;
-        } else if (!transfer_plain(medium, place)) {
+            if (!transfer_packed(medium, place, done, &installed)) return 0;
+        } else if (!transfer_plain(medium, place, done)) {
             return 0;
         }
         if (installed) {
             rename_main_program(place);
             if (inst.installed_list) ifl_write_inst_line(inst.installed_list, request->target, entry);
         }
+        keep_lists();
         done.entry_done(entry.size);
     }
     if (refused) return 0;

@@ -119,6 +119,13 @@ int16_t ulist_class_key(const char* key) { return record_key(ulist_kind_class_ke
 
 int16_t ulist_machine_key(const char* key) { return record_key(ulist_kind_machine_key, key); }
 
+int16_t ulist_flush()
+{
+    // A failed flush (reported) closes the list as a failed write does.
+    if (list && !file_flush(list)) file_release(&list);
+    return 1;
+}
+
 int16_t ulist_close()
 {
     if (list) file_release(&list);

@@ -17,4 +17,6 @@ int16_t ulist_file(const char* base, const char* part2 = nullptr, const char* pa
 int16_t ulist_directory(const char* path);
 int16_t ulist_class_key(const char* key);    // relative to HKEY_CLASSES_ROOT
 int16_t ulist_machine_key(const char* key);  // relative to HKEY_LOCAL_MACHINE
+// Puts the records written so far into the file, so that an installer killed later leaves them.
+int16_t ulist_flush();
 int16_t ulist_close();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "common/path.h"
 #include "common/report.h"
@@ -233,7 +234,28 @@ void installer_window::set_line(int line, const char* text)
         REPORT_FAULT(kModule);
         return;
     }
-    set_item_text(installer_first_line + line, text);
+    if (!text) text = "";
+    // While paced, the same text again (the disk number of most entries) costs no paint.
+    if (pace_on() && std::strcmp(lines_[line], text) == 0) return;
+    st_copy(lines_[line], text, item_text_max);
+    const int id = installer_first_line + line;
+    control_item* item = pace_on() ? find_item(id) : nullptr;
+    if (!item) {
+        set_item_text(id, text);
+        return;
+    }
+    item->set_text_unpainted(text);
+    unpainted_[line] = true;
+    pace_pending(this);
+}
+
+void installer_window::paint_pending()
+{
+    for (int line = 0; line < inst_line_count; ++line) {
+        if (!unpainted_[line]) continue;
+        unpainted_[line] = false;
+        if (control_item* item = find_item(installer_first_line + line)) item->redraw();
+    }
 }
 
 void installer_window::on_size(int width, int height, int size_type)
@@ -272,6 +294,7 @@ void installer_window::forget_bindings(int id) { commands_.forget(id); }
 void installer_window::on_destroy()
 {
     inst_detach_window(this);
+    pace_forget(this);
     if (parent_ && IsWindow(parent_)) SetWindowTextA(parent_, parent_title_);
     form_window::on_destroy();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "inst/inst.h"
+#include "swin/pace.h"
 #include "swin2/scr1.h"
 
 // Child id of the installer window in the main window, and the ids of its items.
@@ -52,7 +53,7 @@ private:
     row rows_[rows] = {};
 };
 
-class installer_window : public form_window, public inst_text_lines {
+class installer_window : public form_window, public inst_text_lines, public paced_view {
 public:
     ~installer_window() override;
 
@@ -82,6 +83,7 @@ private:
     void normalise_path(int id, char* stored);
     void choose_folder(int id, char* stored, const char* prompt, bool target);
     void set_inputs_enabled(bool enabled);
+    void paint_pending() override;
 
     // Handlers of the bindings.
     void normalise_source();
@@ -99,4 +101,7 @@ private:
     bool close_after_run_ = false;
     char parent_title_[201] = {};
     command_bindings commands_;
+    // The text lines as last set, and which of them wait for a paced paint.
+    char lines_[inst_line_count][item_text_max + 1] = {};
+    bool unpainted_[inst_line_count] = {};
 };

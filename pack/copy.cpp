@@ -56,9 +56,9 @@ private:
 };
 
 // Moves all bytes; the destination is complete only when this answers true.
-bool copy_bytes(const copy_buffer& buffer, FILE* in, FILE* out, const char* source)
+bool copy_bytes(const copy_buffer& buffer, FILE* in, FILE* out, const char* source, const byte_progress& progress)
 {
-    for (;;) {
+    for (uint64_t done = 0;;) {
         const size_t n = std::fread(buffer.data(), 1, static_cast<size_t>(buffer.size()), in);
         // A read error is not the end of the file: the copy would be short without a word.
         if (n < static_cast<size_t>(buffer.size()) && std::ferror(in)) {
@@ -70,12 +70,14 @@ bool copy_bytes(const copy_buffer& buffer, FILE* in, FILE* out, const char* sour
             return false;
         }
         if (n < static_cast<size_t>(buffer.size())) return true;
+        done += n;
+        progress.tell(done);
     }
 }
 
 }  // namespace
 
-int16_t copy_file(const char* source, const char* destination)
+int16_t copy_file(const char* source, const char* destination, const byte_progress& progress)
 {
     if (!source || !destination) {
         REPORT_FAULT(kModule);
@@ -103,7 +105,7 @@ int16_t copy_file(const char* source, const char* destination)
         report_error_f("Nelze otevřít soubor %s", destination);
         return 0;
     }
-    bool whole = copy_bytes(buffer, in.get(), out.get(), source);
+    bool whole = copy_bytes(buffer, in.get(), out.get(), source, progress);
     // Bytes the runtime still held and could not write make the copy as short as a failed write.
     if (!out.close() && whole) {
         report_error("Chyba při kopírování (zapsaná délka != přečtené délce)");

@@ -3,6 +3,7 @@
 #include "common/report.h"
 #include "swin/wgd.h"
 #include "swin/owner.h"
+#include "swin/pace.h"
 #include "swin/sound.h"
 
 namespace {
@@ -163,6 +164,8 @@ int dialog_box::run_modal(const DLGTEMPLATE* template_data)
     }
     const DLGTEMPLATE* dialog_template = begin_run(template_data);
     if (!dialog_template) return 0;
+    // The user answers what the window shows now, not what it showed at the last paced paint.
+    pace_paint_now();
     INT_PTR result = DialogBoxIndirectParamA(app_instance(), dialog_template, owner_, dialog_procedure,
                                              reinterpret_cast<LPARAM>(this));
     window_ = nullptr;

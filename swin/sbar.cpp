@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "common/report.h"
 #include "common/st.h"
@@ -25,6 +26,14 @@ struct width_key {
     int field;
 };
 constexpr width_key width_keys[] = {{"coord_field_size", 3}, {"status_field_size", 2}, {"info_field_size", 1}};
+
+// A third of the selection colour over the status line's own.
+COLORREF bar_colour()
+{
+    const COLORREF a = GetSysColor(COLOR_HIGHLIGHT), b = GetSysColor(COLOR_MENU);
+    auto mix = [](int x, int y) { return (x + 2 * y) / 3; };
+    return RGB(mix(GetRValue(a), GetRValue(b)), mix(GetGValue(a), GetGValue(b)), mix(GetBValue(a), GetBValue(b)));
+}
 
 }  // namespace
 
@@ -103,11 +112,55 @@ void status_line::set_text(int field, const char* text)
         REPORT_FAULT(kModule);
         return;
     }
-    st_copy(texts_[field], text ? text : "", sbar_field_max);
+    if (!text) text = "";
+    // While paced, the same text again is no change to paint.
+    if (pace_on() && std::strncmp(texts_[field], text, sbar_field_max) == 0) return;
+    st_copy(texts_[field], text, sbar_field_max);
+    if (!texts_[field][0]) shares_[field] = -1;
+    changed(field);
+}
+
+void status_line::set_share(int field, int percent)
+{
+    if (field < 0 || field >= sbar_fields) {
+        REPORT_FAULT(kModule);
+        return;
+    }
+    const int share = percent < 0 ? -1 : percent > 100 ? 100 : percent;
+    if (shares_[field] == share) return;
+    shares_[field] = share;
+    changed(field);
+}
+
+void status_line::changed(int field)
+{
     if (!handle()) return;
+    if (pace_on()) {
+        unpainted_[field] = true;
+        pace_pending(this);
+        return;
+    }
     RECT r = field_rect(field);
     InvalidateRect(handle(), &r, TRUE);
     UpdateWindow(handle());
+}
+
+void status_line::paint_pending()
+{
+    if (!handle()) return;
+    for (int f = 0; f < sbar_fields; ++f) {
+        if (!unpainted_[f]) continue;
+        unpainted_[f] = false;
+        RECT r = field_rect(f);
+        InvalidateRect(handle(), &r, TRUE);
+    }
+    UpdateWindow(handle());
+}
+
+void status_line::on_destroy()
+{
+    pace_forget(this);
+    basic_window::on_destroy();
 }
 
 void status_line::set_text_f(int field, const char* format, ...)
@@ -170,6 +223,14 @@ void status_line::on_paint()
         RECT r = field_rect(f);
         if (r.right - r.left < 2) continue;
         DrawEdge(dc.get(), &r, BDR_SUNKENOUTER, BF_RECT);
+        if (shares_[f] > 0) {
+            // A light bar, so that the text over it reads as well as beside it.
+            RECT bar = r;
+            InflateRect(&bar, -1, -1);
+            bar.right = bar.left + (bar.right - bar.left) * shares_[f] / 100;
+            brush_owner fill(CreateSolidBrush(bar_colour()));
+            FillRect(dc.get(), &bar, fill.get());
+        }
         InflateRect(&r, -kInset, -1);
         DrawTextA(dc.get(), texts_[f], -1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }

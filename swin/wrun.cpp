@@ -80,6 +80,12 @@ int16_t app_status_text(int field, const char* text)
     return main->status_text(field, text);
 }
 
+int16_t app_status_share(int field, int percent)
+{
+    main_window* main = app_main_window();
+    return main ? main->status_share(field, percent) : 0;
+}
+
 void app_set_accelerators(HACCEL table)
 {
     if (app.running) app.accelerators = table;

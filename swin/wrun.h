@@ -10,6 +10,8 @@ class main_window;
 main_window* app_main_window();
 // Sets the text of field 0..3 of the main window's status line as it is; 0 when there is none.
 int16_t app_status_text(int field, const char* text);
+// A share (0..100, negative for none) of the field drawn as a bar behind its text.
+int16_t app_status_share(int field, int percent);
 
 // The message loop and the pump offer each message to this table first (none by default).
 void app_set_accelerators(HACCEL table);

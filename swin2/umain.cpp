@@ -74,6 +74,17 @@ int16_t main_window::status_text(int field, const char* text)
     return 1;
 }
 
+int16_t main_window::status_share(int field, int percent)
+{
+    if (!status_ || !status_->handle()) return 0;
+    if (field < 0 || field >= sbar_fields) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
+    status_->set_share(field, percent);
+    return 1;
+}
+
 int main_window::pre_translate_key(MSG* msg)
 {
     form_window* top = top_child();

@@ -37,6 +37,8 @@ public:
     // Shows the text in the status line field as it is, then hands it to on_status_message;
     // 0 when there is no status line or the field is not 0..3.
     int16_t status_text(int field, const char* text);
+    // The share of a field drawn as a bar behind its text (status_line::set_share).
+    int16_t status_share(int field, int percent);
     // The top child's keyboard pre-translation; non-zero when it consumed the message.
     int pre_translate_key(MSG* msg);
 

@@ -53,6 +53,23 @@ int16_t control_item::set_text(const char* text)
     return 1;
 }
 
+int16_t control_item::set_text_unpainted(const char* text)
+{
+    if (!text) {
+        REPORT_FAULT(kModule);
+        return 0;
+    }
+    st_copy(text_, text, item_text_max);
+    // The default procedure keeps the window text, as the control's own would, and paints nothing.
+    if (handle_) DefWindowProcA(handle_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text_));
+    return 1;
+}
+
+void control_item::redraw()
+{
+    if (handle_) RedrawWindow(handle_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
 int16_t control_item::get_text(char* buffer, int max_length) const
 {
     if (!buffer || max_length < 0) {

@@ -35,6 +35,11 @@ public:
     void destroy_window();
     // Before the window exists only the text is stored (at most 250 characters).
     int16_t set_text(const char* text);
+    // As set_text, but the control is not asked to paint: a static control paints itself at once
+    // on a new text, which a run that changes it faster than anyone reads cannot afford. The
+    // caller repaints it when due (redraw).
+    int16_t set_text_unpainted(const char* text);
+    void redraw();
     // Copies at most max_length characters.
     int16_t get_text(char* buffer, int max_length) const;
     void enable();

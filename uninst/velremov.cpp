@@ -48,21 +48,53 @@ struct now_text {
     }
 };
 
-// Each change goes into the control as it is: putting the whole log there again for every
-// line costs in proportion to its length, over a removal of thousands of files its square.
+// The log shown at a steady pace: the changes of the log wait here and go into the control
+// together at most every log_pace_ms, and all of them when the removal ends. A change of the
+// control scrolls and paints through the display, which for every line of a removal of
+// thousands of files is most of its time. Each change is applied to what the control shows, not
+// by putting the whole log there again, which over many lines costs the square of their number.
+// The log is always the control's text and the pending lines, less the pending drop from the front.
+constexpr DWORD log_pace_ms = 50;
+struct log_view {
+    char pending[ulog_size];
+    long pending_length = 0;
+    long dropped = 0;
+    DWORD shown_at = 0;
+};
+log_view view;
+
+void show_pending()
+{
+    view.shown_at = GetTickCount();
+    if (!app.window || (!view.pending_length && !view.dropped)) return;
+    const HWND control = GetDlgItem(app.window, VELREMOV_LOG);
+    const long shown = static_cast<long>(SendMessageA(control, WM_GETTEXTLENGTH, 0, 0));
+    long skip = 0;  // a drop that reaches past the control's text into the pending lines
+    if (view.dropped) {
+        const long cut = view.dropped < shown ? view.dropped : shown;
+        SendMessageA(control, EM_SETSEL, 0, cut);
+        SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+        skip = view.dropped - cut;
+    }
+    view.pending[view.pending_length] = '\0';
+    const LRESULT end = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+    SendMessageA(control, EM_SETSEL, end, end);
+    SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(view.pending + skip));
+    SendMessageA(control, EM_LINESCROLL, 0, 5000);
+    view.pending_length = 0;
+    view.dropped = 0;
+}
+
 void show_log(void*, long dropped, const char* appended)
 {
     runlog_line(&app.file_log, now_text().text, appended);
     if (!app.window) return;
-    const HWND control = GetDlgItem(app.window, VELREMOV_LOG);
-    if (dropped) {
-        SendMessageA(control, EM_SETSEL, 0, dropped);
-        SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
-    }
-    const LRESULT end = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
-    SendMessageA(control, EM_SETSEL, end, end);
-    SendMessageA(control, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(appended));
-    SendMessageA(control, EM_LINESCROLL, 0, 5000);
+    const long n = static_cast<long>(strlen(appended));
+    if (view.pending_length + n >= ulog_size) show_pending();
+    view.dropped += dropped;
+    memcpy(view.pending + view.pending_length, appended, static_cast<size_t>(n));
+    view.pending_length += n;
+    if (GetTickCount() - view.shown_at >= log_pace_ms) show_pending();
 }
 
 // The long form of the executable's path, so that a start through a short name still finds
@@ -108,6 +140,7 @@ void run_removal()
     uninst_begin(&state, &app.system, &app.log, app.own_exe);
     app.removed = uninst_remove(&state) != 0;
     uninst_end(&state);
+    show_pending();
     if (app.removed) {
         SetDlgItemTextA(app.window, VELREMOV_STATUS, success);
         if (app.automatic) {

@@ -66,15 +66,27 @@ void win_system::find_files(const char* directory, const char* pattern, uninst_f
 
 bool win_system::same_file(const char* a, const char* b)
 {
-    BY_HANDLE_FILE_INFORMATION info[2];
-    const char* paths[2] = {a, b};
-    for (int i = 0; i < 2; ++i) {
-        handle_owner file(CreateFileA(paths[i], 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    // b is the program's own executable for every record: its identity is taken once, and a
+    // file of another size is not opened at all.
+    if (!known_ || strcmp(b, known_path_) != 0) {
+        known_ = false;
+        if (strlen(b) >= sizeof known_path_) return false;
+        handle_owner file(CreateFileA(b, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, 0, nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info[i])) return false;
+        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &known_info_)) return false;
+        strcpy(known_path_, b);
+        known_ = true;
     }
-    return info[0].dwVolumeSerialNumber == info[1].dwVolumeSerialNumber &&
-           info[0].nFileIndexHigh == info[1].nFileIndexHigh && info[0].nFileIndexLow == info[1].nFileIndexLow;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(a, GetFileExInfoStandard, &data) || data.nFileSizeHigh != known_info_.nFileSizeHigh ||
+        data.nFileSizeLow != known_info_.nFileSizeLow)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info;
+    handle_owner file(CreateFileA(a, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return false;
+    return info.dwVolumeSerialNumber == known_info_.dwVolumeSerialNumber &&
+           info.nFileIndexHigh == known_info_.nFileIndexHigh && info.nFileIndexLow == known_info_.nFileIndexLow;
 }
 
 int16_t win_system::key_has_subkeys(root where, const char* key)

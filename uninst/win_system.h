@@ -26,4 +26,8 @@ public:
 
 private:
     char delay_[MAX_PATH] = {};
+    // The identity of the file same_file was last asked about as its second path.
+    bool known_ = false;
+    char known_path_[MAX_PATH] = {};
+    BY_HANDLE_FILE_INFORMATION known_info_{};
 };

@@ -4,6 +4,7 @@
 
 #include "common/report.h"
 #include "swin/owner.h"
+#include "swin/pace.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ private:
 void show_box(const char* title, const char* text, report_icon icon)
 {
     HWND owner = owner_window();
+    pace_paint_now();  // the box speaks of what the window shows
     input_block block;
     MessageBoxA(owner, text, title, icon == report_icon::error ? error_style : warning_style);
 }

@@ -139,7 +139,7 @@ bool paths_given(const char* input, const char* output)
     return true;
 }
 
-int unpack(const char* input, const char* output)
+int unpack(const char* input, const char* output, const byte_progress& progress)
 {
     block in(unpack_chunk), out(unpack_chunk);
     if (!in.data() || !out.data()) return Z_MEM_ERROR;
@@ -163,6 +163,7 @@ int unpack(const char* input, const char* output)
             // Z_BUF_ERROR only says that this input gave nothing more; the next piece may.
             if (r != Z_OK && r != Z_STREAM_END && r != Z_BUF_ERROR) return r;
             if (!files.write(out.data(), unpack_chunk - static_cast<long>(s.z.avail_out))) return zip_file_error;
+            progress.tell(s.z.total_out);
         } while (s.z.avail_out == 0 && r != Z_STREAM_END);
     } while (r != Z_STREAM_END);
     r = s.end();
@@ -222,9 +223,10 @@ int16_t zip_decompressor::set_chunk_size(int32_t size)
     return 1;
 }
 
-int16_t zip_decompressor::decompress_file(const char* input, const char* output)
+int16_t zip_decompressor::decompress_file(const char* input, const char* output, const byte_progress& progress)
 {
-    last_result_ = paths_given(input, output) ? static_cast<int16_t>(unpack(input, output)) : zip_file_error;
+    last_result_ =
+        paths_given(input, output) ? static_cast<int16_t>(unpack(input, output, progress)) : zip_file_error;
     return last_result_ == Z_OK;
 }
 

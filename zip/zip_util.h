@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/progress.h"
+
 // Last results: zlib's result codes (0 no error, 1 end of stream, 2 dictionary needed,
 // -1 to -6 its errors) and this one for a failure of file handling.
 constexpr int16_t zip_file_error = -10;
@@ -20,8 +22,9 @@ public:
     // ignored. 1 on success. Reads and writes as it goes, so memory does not grow with the file.
     // The output is written as "<output>.$$$" and takes its place only when whole: a failure
     // leaves no part of it and an existing output as it was. The file layer reports its own
-    // failures, the caller shows zip_result_text of the last result.
-    int16_t decompress_file(const char* input, const char* output);
+    // failures, the caller shows zip_result_text of the last result. The progress is told the
+    // bytes unpacked so far after every piece written.
+    int16_t decompress_file(const char* input, const char* output, const byte_progress& progress = {});
     // Packs the whole of input into output as one zlib stream at the object's level; as above.
     int16_t compress_file(const char* input, const char* output);
 

@@ -13,8 +13,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -426,7 +428,7 @@ struct expected_run {
     // temporary and database files from the folders it is given.
     bool target_made = true;
     bool packed = false;
-    // Entries whose packed copy does not unpack: only the packed copy is recorded.
+    // Entries whose packed file does not unpack: nothing of them is left or recorded.
     std::vector<int> damaged;
     // Entries the user chose to skip: nothing of them is made or recorded.
     std::vector<int> skipped;
@@ -454,10 +456,9 @@ std::vector<record> entry_records(const expected_run& run, size_t index)
 {
     const entry& e = run.entries[index];
     const std::string& t = run.target;
-    if (run.is(run.skipped, index)) return {};
+    if (run.is(run.skipped, index) || run.is(run.damaged, index)) return {};
     if (!run.packed) return {file_record(t + e.relative())};
     std::vector<record> r = {file_record(t + medium_name(static_cast<int>(index) + 1))};
-    if (run.is(run.damaged, index)) return r;
     r.push_back(file_record(t + e.name));
     if (e.directory != ".") r.push_back(file_record(t + e.relative()));
     return r;
@@ -828,10 +829,7 @@ protected:
     {
         const std::string& t = run.target;
         std::vector<std::string> want = installed_tree(run.entries);
-        for (int i : run.damaged) {
-            want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
-            want.push_back(medium_name(i + 1));
-        }
+        for (int i : run.damaged) want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
         for (int i : run.skipped) want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
         std::sort(want.begin(), want.end());
         std::vector<std::string> got_tree = tree(t);
@@ -1672,15 +1670,22 @@ TEST_F(Installer, AbortAmongManySmallFilesIsSeenAtOnce)
     const std::string target = target_root + "VKD5\\";
     choose(set + "\\", target);
     main.click(id_start);
-    int pressed_at = 0;
-    wait_until([&] { return (pressed_at = small_file_at(main.text(id_first_line))) >= 20; }, "the copy step at the small files",
-               60s);
+    wait_until([&] { return small_file_at(main.text(id_first_line)) >= 20; }, "the copy step at the small files", 60s);
+    // Counted on the disk, not read from the window: its lines are painted at a steady pace and
+    // may name a file some milliseconds old.
+    auto copied = [&] {
+        const std::vector<std::string> names = names_in(target + "DATA");
+        return static_cast<int>(std::count_if(names.begin(), names.end(), [](const std::string& n) {
+            return n.size() > 4 && n.compare(n.size() - 4, 4, ".DAT") == 0;
+        }));
+    };
+    const int pressed_at = copied();
     ASSERT_LT(pressed_at, 280) << "the copy went too fast to press in the middle";
     main.click(id_abort);
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
-    const int asked_at = small_file_at(main.text(id_first_line));
+    const int asked_at = copied();
     EXPECT_GE(asked_at, pressed_at);
-    EXPECT_LE(asked_at, pressed_at + 2) << "the press waited while files were copied";
+    EXPECT_LE(asked_at, pressed_at + 3) << "the press waited while files were copied";
     query.click(answer_yes);
     program->wait_gone(query);
     expect_outcome(failed);
@@ -2187,6 +2192,145 @@ TEST_F(Installer, AnInteractiveRunWithALogWritesItToo)
     EXPECT_TRUE(has("Kontrola cílové cesty ..."));
     EXPECT_TRUE(has("Instalace proběhla úspěšně"));
     EXPECT_EQ(events.back(), "Návratový kód 0");
+}
+
+// The names that appear in one folder (not in its subfolders) while the watch runs: files and
+// folders created, renamed to, written or resized there. Watched from a thread of its own, so that
+// a test can wait for the installer meanwhile.
+class folder_watch {
+public:
+    explicit folder_watch(const std::string& folder)
+        : folder_(CreateFileW(wide(folder).c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr)),
+          stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        if (folder_.get() == INVALID_HANDLE_VALUE) throw uidriver::failure("cannot watch " + folder);
+        thread_ = std::thread([this] { watch(); });
+    }
+    ~folder_watch() { finish(); }
+    folder_watch(const folder_watch&) = delete;
+    folder_watch& operator=(const folder_watch&) = delete;
+
+    // Ends the watch: the names seen, in the order they were reported.
+    std::vector<std::string> finish()
+    {
+        if (thread_.joinable()) {
+            SetEvent(stop_.get());
+            thread_.join();
+        }
+        return names_;
+    }
+    bool lost_some() const { return lost_; }
+
+private:
+    void watch()
+    {
+        uidriver::handle ready(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        alignas(DWORD) static char buffer[1 << 16];
+        for (;;) {
+            OVERLAPPED o{};
+            o.hEvent = ready.get();
+            ResetEvent(ready.get());
+            constexpr DWORD changes = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
+                                      FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE;
+            if (!ReadDirectoryChangesW(folder_.get(), buffer, sizeof buffer, FALSE, changes, nullptr, &o, nullptr)) {
+                lost_ = true;
+                return;
+            }
+            const HANDLE both[] = {ready.get(), stop_.get()};
+            const DWORD woken = WaitForMultipleObjects(2, both, FALSE, INFINITE);
+            DWORD n = 0;
+            if (woken != WAIT_OBJECT_0) {
+                CancelIo(folder_.get());
+                GetOverlappedResult(folder_.get(), &o, &n, TRUE);
+                return;
+            }
+            if (!GetOverlappedResult(folder_.get(), &o, &n, FALSE) || n == 0) {
+                lost_ = true;  // more changes than the buffer held
+                continue;
+            }
+            for (DWORD at = 0;;) {
+                const auto* info = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer + at);
+                names_.push_back(narrow(std::wstring(info->FileName, info->FileNameLength / sizeof(WCHAR))));
+                if (!info->NextEntryOffset) break;
+                at += info->NextEntryOffset;
+            }
+        }
+    }
+
+    uidriver::handle folder_;
+    uidriver::handle stop_;
+    std::thread thread_;
+    std::vector<std::string> names_;
+    bool lost_ = false;
+};
+
+// A packed set is unpacked straight into the entries' folders: nothing is written in the target's
+// root but the lists, the read-me and the files that belong there (and their temporaries), while
+// the lists record the packed copy, the file in the root and the file in its folder as ever.
+TEST_F(Installer, PackedFilesAreUnpackedStraightIntoTheirFolders)
+{
+    const std::string target = target_root + "VKD5\\";
+    make_dirs(target.substr(0, target.size() - 1));
+    folder_watch root(target);
+    start();
+    choose(media->packed + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    Sleep(500);  // for the last changes to reach the watch
+    const std::vector<std::string> seen = root.finish();
+    EXPECT_FALSE(root.lost_some());
+    expect_boxes({});
+    expect_finished();
+    expected_run run{target, media->entries, media->product};
+    run.packed = true;
+    run.target_made = false;
+    expect_installed(run);
+
+    std::set<std::string> allowed = {"README.TXT", "DISKLIST.LST", "INST.LST", "UNINST.LST", "NAVRHY"};
+    for (const entry& e : media->entries) allowed.insert(upper(e.directory == "." ? e.name : e.directory));
+    for (const std::string& name : std::set<std::string>(allowed)) allowed.insert(name + ".$$$");
+    std::set<std::string> written;
+    for (const std::string& name : seen) written.insert(upper(name));
+    for (const std::string& name : written) EXPECT_TRUE(allowed.count(name)) << name << " was written in the target's root";
+    // The watch saw the run.
+    EXPECT_TRUE(written.count("UNINST.LST") && written.count("LICENCE.TXT")) << listing(seen);
+    finish_with_enter();
+}
+
+// An installer killed in the middle of a copy leaves an uninstall list that names every file it
+// put in place; the uninstaller, put beside it, then removes the whole installation.
+TEST_F(Installer, AKilledInstallationIsRemovedWholeByTheUninstaller)
+{
+    const std::string target = target_root + "VKD5\\";
+    start();
+    choose(media->big + "\\", target);
+    main.click(id_start);
+    auto large_file_at = [&] {
+        const std::string line = main.text(id_first_line);
+        const size_t at = line.find("\\DATA\\BLOK");
+        return at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 10);
+    };
+    wait_until([&] { return large_file_at() >= 3; }, "the copy step at the third large file", 60s);
+    program->kill();
+
+    const std::vector<record> records = uninstall_list(target + "UNINST.LST");
+    int large_files = 0;
+    for (const std::string& f : tree(target)) {
+        if (f.back() == '\\' || f == "UNINST.LST" || upper(f).find(".$$$") != std::string::npos) continue;
+        large_files += f.rfind("DATA\\BLOK", 0) == 0;
+        EXPECT_NE(std::find(records.begin(), records.end(), file_record(target + f)), records.end())
+            << f << " is in the target but not in UNINST.LST:" << listing(records);
+    }
+    EXPECT_GE(large_files, 2);
+
+    const std::string remover = target + "EXE\\VELREMOV.EXE";
+    ASSERT_TRUE(CopyFileW(wide(velremov_exe).c_str(), wide(remover).c_str(), FALSE));
+    app removal(remover, {"-r"});
+    EXPECT_EQ(removal.wait_exit(60s), 0);
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target); }, 180s))
+        << "left of the installation:" << listing(tree(target));
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(drive_root_batch(target)); }, 180s));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "inst/ulist.h"
+#include "uninst/ulog.h"
 #include "tests/uidriver/uidriver.h"
 
 namespace {
@@ -108,6 +110,8 @@ protected:
         ASSERT_FALSE(drive.empty()) << "VEL_TEST_DRIVE is not set";
         // What a killed run of the Windows 98 case may have left.
         RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\VELREMOV.EXE");
+        // A batch of an earlier case ended with its program's job before it could delete itself.
+        DeleteFileW(wide(drive + "\\~VKDRMV~.BAT").c_str());
     }
 
     void TearDown() override
@@ -125,7 +129,15 @@ protected:
         return drive + "\\" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     }
 
-    void install(const std::string& folder)
+    // The name of the n-th of the many files an installation may have beside its own few.
+    static std::string many_file(int n)
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "SLIB\\M%04d.SLB", n);
+        return name;
+    }
+
+    void install(const std::string& folder, int many = 0)
     {
         root = place() + "\\" + folder + "\\";
         std::string level = drive;
@@ -138,6 +150,7 @@ protected:
         const std::vector<std::string> files = {"README.TXT", "EXE\\VKD5.EXE", "EXE\\SYSTEM.WCO", "SLIB\\NAND.SLB",
                                                 "SLIB\\NOR.SLB"};
         for (const std::string& f : files) write_file(root + f, "obsah " + f);
+        for (int n = 1; n <= many; ++n) write_file(root + many_file(n), "x");
         make_key(HKEY_CLASSES_ROOT, class_key, "d32_file");
         make_key(HKEY_LOCAL_MACHINE, machine_key);
 
@@ -146,6 +159,7 @@ protected:
         for (const char* dir : {"EXE", "SLIB", "Navrhy"}) ulist_directory(cp1250(root + dir).c_str());
         ulist_directory(cp1250(root).c_str());
         for (const std::string& f : files) ulist_file(cp1250(root + f).c_str());
+        for (int n = 1; n <= many; ++n) ulist_file(cp1250(root + many_file(n)).c_str());
         ulist_file(cp1250(remover()).c_str());
         ulist_class_key(class_key);
         ulist_machine_key(machine_key);
@@ -566,6 +580,62 @@ TEST_F(Velremov, SilentRemovalTellsItsOutcomeByExitCodeAndLog)
             break;
         }
     }
+}
+
+// A removal of thousands of files: the log the window shows at the end is the log whole, that is
+// its newest lines up to its size, every one of them complete and in order.
+TEST_F(Velremov, TheLogOfThousandsOfFilesIsWholeAtTheEnd)
+{
+    constexpr int many = 3000;
+    install("VKD5", many);
+    write_file(root + "Navrhy\\zesilovac.d32", "návrh uživatele");
+    app program(remover());
+    window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
+    main.click(id_ok);
+    // The removal runs inside the press and the window answers no message meanwhile: the end is
+    // waited for by the button's state, which is read without asking the program.
+    wait_until([&] { return main.enabled(id_end); }, "Konec enabled", milliseconds(300000));
+    EXPECT_EQ(main.text(id_status), success);
+
+    const std::string r = root;
+    std::vector<std::string> all = {
+        "UNINSTALL program - VELKAD",
+        "UNINSTALL start",
+        "Z registru byl odstraněn klíč:",
+        "   HKEY_CLASSES_ROOT\\.vkdt",
+        "Z registru byl odstraněn klíč:",
+        "   HKEY_LOCAL_MACHINE\\SOFTWARE\\VKD\\VELKAD\\5",
+    };
+    for (const char* f : {"README.TXT", "EXE\\VKD5.EXE", "EXE\\SYSTEM.WCO", "SLIB\\NAND.SLB", "SLIB\\NOR.SLB"})
+        all.push_back("Zrušený soubor : " + r + f + " ");
+    for (int n = 1; n <= many; ++n) all.push_back("Zrušený soubor : " + r + many_file(n) + " ");
+    const std::vector<std::string> rest = {
+        "Soubor " + r + "EXE\\VELREMOV.EXE bude zrušen po skončení programu",
+        "Nelze zrušit adresář " + r + "Navrhy (není prázdný)",
+        "Zrušený adresář : " + r + "SLIB",
+        "Nelze zrušit adresář " + r + "EXE (není prázdný)",
+        "Nelze zrušit adresář " + r.substr(0, r.size() - 1) + " (není prázdný)",
+        "Adresář " + r + "Navrhy bude pravděpodobně zrušen",
+        "Adresář " + r + "EXE bude pravděpodobně zrušen",
+        "Adresář " + r.substr(0, r.size() - 1) + " bude pravděpodobně zrušen",
+        "Systém VELKAD byl úspěšně odinstalován.",
+        "Na shledanou.",
+    };
+    all.insert(all.end(), rest.begin(), rest.end());
+
+    const std::string shown = main.text(id_log);
+    const std::vector<std::string> lines = lines_of(shown);
+    // The log outgrew its size: the oldest lines gave way, whole.
+    ASSERT_LT(lines.size(), all.size());
+    EXPECT_LT(cp1250(shown).size(), static_cast<size_t>(ulog_size));
+    EXPECT_GT(cp1250(shown).size(), static_cast<size_t>(ulog_size / 2));
+    EXPECT_EQ(lines, std::vector<std::string>(all.end() - static_cast<long>(lines.size()), all.end()));
+    EXPECT_EQ(shown.substr(shown.size() - 2), "\r\n");
+
+    main.click(id_end);
+    EXPECT_EQ(program.wait_exit(), 0);
+    expect_gone(remover());
+    expect_gone(root + "EXE");
 }
 
 }  // namespace

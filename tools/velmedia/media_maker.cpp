@@ -399,8 +399,9 @@ void maker::check_entries()
             }
         }
     }
-    // Every packed file is unpacked in the target's root before it moves to its directory, and
-    // unpacking deletes a file of its name there first.
+    // Earlier installers unpack every packed file in the target's root before it moves to its
+    // directory, deleting a file of its name there first; the uninstall list still names that
+    // file in the root. A set must install alike with every installer.
     if (o_.packed) {
         for (const source_file& f : files_) {
             if (f.dirs.empty()) continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "swin/pace.h"
 #include "swin/sbar.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/win/winlib_windows.h"
@@ -163,6 +164,83 @@ TEST(StatusLineWidths, TheClockFieldHoldsItsWidestTextInTheLineFont)
         ReleaseDC(line->handle(), dc);
         line->destroy();
     }
+}
+
+// What a field shows on the screen: the pixels of a colour in its columns from..to (pixels from
+// its left edge, inside its frame).
+int pixels_of(status_line* line, int field, COLORREF colour, int from, int to)
+{
+    const RECT r = line->field_rect(field);
+    HDC dc = GetDC(line->handle());
+    int n = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + from; x < r.left + to && x < r.right - 2; ++x) n += GetPixel(dc, x, y) == colour;
+    ReleaseDC(line->handle(), dc);
+    return n;
+}
+
+int ink(status_line* line, int field)
+{
+    const RECT r = line->field_rect(field);
+    return pixels_of(line, field, GetSysColor(COLOR_MENUTEXT), 2, r.right - r.left);
+}
+
+class ShownStatusLine : public StatusLine {
+protected:
+    void SetUp() override
+    {
+        StatusLine::SetUp();
+        ShowWindow(host.handle(), SW_SHOWNOACTIVATE);
+        UpdateWindow(host.handle());
+        drain_messages();
+    }
+};
+
+TEST_F(ShownStatusLine, AShareIsABarBehindTheTextUntilTheFieldIsCleared)
+{
+    line->set_text(2, "80 %");
+    line->set_share(2, 80);
+    drain_messages();
+    const RECT r = line->field_rect(2);
+    const int width = r.right - r.left, rows = r.bottom - r.top - 4;
+    const COLORREF back = GetSysColor(COLOR_MENU);
+    // Past the text and inside the bar, then beyond the bar.
+    const int bar_from = width * 45 / 100, bar_to = width * 75 / 100, rest_from = width * 85 / 100;
+    HDC dc = GetDC(line->handle());
+    const COLORREF bar = GetPixel(dc, r.left + bar_from, r.top + rows / 2 + 2);
+    ReleaseDC(line->handle(), dc);
+    EXPECT_NE(bar, back);
+    EXPECT_NE(bar, GetSysColor(COLOR_MENUTEXT));
+    EXPECT_EQ(pixels_of(line, 2, bar, bar_from, bar_to), (bar_to - bar_from) * rows);
+    EXPECT_EQ(pixels_of(line, 2, back, rest_from, width - 2), (width - 2 - rest_from) * rows);
+    EXPECT_GT(ink(line, 2), 0) << "the text over the bar";
+
+    line->set_text(2, "");
+    drain_messages();
+    EXPECT_EQ(pixels_of(line, 2, bar, 2, width - 2), 0) << "the bar left after the text went";
+    EXPECT_EQ(captured_faults(), 0);
+}
+
+TEST_F(ShownStatusLine, WhilePacedATextIsTakenAtOnceAndPaintedAtTheNextPacedPaint)
+{
+    {
+        paced_painting paced;
+        line->set_text(0, "Kopíruje se");
+        EXPECT_STREQ(line->text(0), "Kopíruje se");
+        EXPECT_EQ(window_text(100), "Kopíruje se");
+        drain_messages();  // nothing waits to be painted by a dispatch
+        EXPECT_EQ(ink(line, 0), 0);
+        pace_paint_now();
+        EXPECT_GT(ink(line, 0), 0);
+        line->set_text(0, "");
+        drain_messages();
+        EXPECT_GT(ink(line, 0), 0) << "painted before its time";
+    }
+    // What waits is painted when the pacing ends.
+    EXPECT_EQ(ink(line, 0), 0);
+    // Unpaced, each text is painted at once.
+    line->set_text(0, "Hotovo");
+    EXPECT_GT(ink(line, 0), 0);
 }
 
 }  // namespace
