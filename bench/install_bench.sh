@@ -169,6 +169,12 @@ for r in $(seq "$rounds"); do
   timed setup_packed setup "$(winpath "$setup_exe")" "$packed_source" "$drive\\VKD5\\"
   check_same "$work/tree" "$work/drive/VKD5"
   timed_here remove_packed remove "$drive\\VKD5" "$drive\\VKD5\\EXE\\VELREMOV.EXE" -r
+  # The same installations without a window, from the program's start to its end (the window's
+  # are timed from the press of Start).
+  timed silent_plain run "$(winpath "$setup_exe")" /S "/SOURCE=$plain_source" "/D=$drive\\VKD5\\"
+  check_same "$work/tree" "$work/drive/VKD5"
+  timed silent_packed run "$(winpath "$setup_exe")" /S "/SOURCE=$packed_source" "/D=$drive\\VKD5\\"
+  check_same "$work/tree" "$work/drive/VKD5"
   timed nsis run "$(winpath "$work/nsis/setup.exe")" /S "/D=$drive\\nsis"
   check_same "$work/tree" "$work/drive/nsis"
   timed_here nsis_remove remove "$drive\\nsis" "$drive\\nsis\\uninst.exe" /S
@@ -206,6 +212,8 @@ rows = [
     ("setup_plain", "velsetup, plain set", tree_bytes, tree_files, "copy", 1.10),
     ("inflate", "inflate loop (packed set)", tree_bytes, tree_files, None, None),
     ("setup_packed", "velsetup, packed set", tree_bytes, tree_files, "inflate", 1.25),
+    ("silent_plain", "velsetup /S, plain set", tree_bytes, tree_files, "setup_plain", None),
+    ("silent_packed", "velsetup /S, packed set", tree_bytes, tree_files, "setup_packed", None),
     ("nsis", "NSIS zlib, silent", tree_bytes, tree_files, None, None),
     ("nsis_remove", "NSIS uninstaller, silent", tree_bytes, tree_files, None, None),
     ("remove_plain", "VELREMOV -r, plain install", tree_bytes, tree_files, "nsis_remove", 1.2),
