@@ -38,7 +38,7 @@ vel_owner_ended() {
 # Takes back the links of PREFIX among LETTERS, and the owned folders in WORK, whose owner ended.
 # Usage: vel_sweep PREFIX WORK LETTERS...
 vel_sweep() {
-  local prefix=$1 work=$2 letter link target owner
+  local prefix=$1 work=$2 letter link target owner ended=()
   shift 2
   for letter in "$@"; do
     link="$prefix/dosdevices/$letter:"
@@ -46,15 +46,23 @@ vel_sweep() {
     target=$(readlink "$link")
     for owner in "$target.owner" "$(dirname "$target").owner"; do
       [ -f "$owner" ] || continue
-      if vel_owner_ended "$owner"; then
-        rm -f "$link"
-        vel_release "${owner%.owner}"
-      fi
+      vel_owner_ended "$owner" && ended+=("${owner%.owner}")
       break
     done
   done
   for owner in "$work"/*.owner; do
-    [ -f "$owner" ] && vel_owner_ended "$owner" && vel_release "${owner%.owner}"
+    [ -f "$owner" ] && vel_owner_ended "$owner" && ended+=("${owner%.owner}")
+  done
+  local dir
+  for dir in "${ended[@]}"; do
+    # Every link into the folder goes with it, not only the one that led to it.
+    for letter in "$@"; do
+      link="$prefix/dosdevices/$letter:"
+      [ -L "$link" ] || continue
+      target=$(readlink "$link")
+      [ "$target" = "$dir" ] || [ "${target#"$dir"/}" != "$target" ] && rm -f "$link"
+    done
+    vel_release "$dir"
   done
   return 0
 }
