@@ -6,22 +6,18 @@
 set -u
 work=$1 prefix=$2
 shift 2
+. "$(dirname "$0")/drive_letters.sh"
+letters=(k l m n o p)
 mkdir -p "$work"
+vel_sweep "$prefix" "$work" "${letters[@]}"
 dir=$(mktemp -d "$work/drive.XXXXXX")
+vel_own "$dir"
 link=""
 cleanup() {
   [ -z "$link" ] || rm -f "$link"
-  rm -rf "$dir"
+  vel_release "$dir"
 }
 trap cleanup EXIT
-# A letter nobody else in this prefix uses; ln fails when another test took it meanwhile.
-for letter in k l m n o p; do
-  candidate="$prefix/dosdevices/$letter:"
-  { [ -e "$candidate" ] || [ -L "$candidate" ]; } && continue
-  if ln -s "$dir" "$candidate" 2>/dev/null; then
-    link=$candidate
-    break
-  fi
-done
-[ -n "$link" ] || { echo "wine_drive: no free drive letter in $prefix" >&2; exit 1; }
-VEL_TEST_DRIVE="${letter^^}:" VEL_TEST_DRIVE_DIR="$dir" "$@"
+vel_take_letter "$prefix" "$dir" "${letters[@]}" || { echo "wine_drive: no free drive letter in $prefix" >&2; exit 1; }
+link="$prefix/dosdevices/${vel_letter,,}:"
+VEL_TEST_DRIVE="$vel_letter:" VEL_TEST_DRIVE_DIR="$dir" "$@"

@@ -9,12 +9,16 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "diskfull: needs root to mount a small tmpfs; skipped"
   exit 77
 fi
+. "$(dirname "$0")/../drive_letters.sh"
+letters=(q r s t u v w)
+# What a killed run left: its mount, and its letter when there is a prefix.
+vel_sweep "${prefix:-/nonexistent}" "$work" "${letters[@]}"
 mnt=$(mktemp -d "$work/drive.XXXXXX")
+vel_own "$mnt"
 link=""
 cleanup() {
   [ -z "$link" ] || rm -f "$link"
-  umount "$mnt" 2>/dev/null
-  rmdir "$mnt"
+  vel_release "$mnt"
 }
 trap cleanup EXIT
 mount -t tmpfs -o size=64k,mode=0777 tmpfs "$mnt" || { echo "diskfull: mount failed" >&2; exit 1; }
@@ -24,14 +28,6 @@ if [ -z "$wine_run" ]; then
   exit $?
 fi
 
-# A drive letter nobody else in this prefix uses; ln fails when another test took it meanwhile.
-for letter in q r s t u v w; do
-  candidate="$prefix/dosdevices/$letter:"
-  [ -e "$candidate" ] || [ -L "$candidate" ] && continue
-  if ln -s "$mnt" "$candidate" 2>/dev/null; then
-    link=$candidate
-    break
-  fi
-done
-[ -n "$link" ] || { echo "diskfull: no free drive letter in $prefix" >&2; exit 1; }
-"$wine_run" "$prefix" "$program" "${letter^^}:\\"
+vel_take_letter "$prefix" "$mnt" "${letters[@]}" || { echo "diskfull: no free drive letter in $prefix" >&2; exit 1; }
+link="$prefix/dosdevices/${vel_letter,,}:"
+"$wine_run" "$prefix" "$program" "$vel_letter:\\"

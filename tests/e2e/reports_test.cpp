@@ -44,7 +44,7 @@ struct expected_report {
 void wait_icon(const window& b, icon_kind icon)
 {
     using namespace std::chrono_literals;
-    uidriver::wait_until([&] { return b.icon() == icon; }, "the box's icon", 5s);
+    uidriver::wait_until([&] { return b.icon() == icon; }, "the box's icon");
 }
 
 TEST(Reports, ShowEachBoxOverTheDisabledMainWindowAndGoOn)

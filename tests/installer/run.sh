@@ -3,37 +3,28 @@
 # source and the target, each a new host folder under a drive letter of its own, and, as root, a
 # small tmpfs that cannot hold an installation. The letters go to the test in the environment:
 # VEL_SOURCE_DRIVE, VEL_TARGET_DRIVE, VEL_SMALL_DRIVE (empty when not root) and VEL_MISSING_DRIVE
-# (a letter with no drive behind it).
+# (a letter with no drive behind it). What a killed run left is taken back first.
 # Usage: run.sh WINE_RUN PREFIX PROGRAM [ARGS...]
 set -u
 wine_run=$1 prefix=$2 program=$3
 shift 3
+. "$(dirname "$0")/../drive_letters.sh"
+# Letters the other tests of this prefix leave alone.
+letters=(j k l m n o p)
+vel_sweep "$prefix" "$(dirname "$program")" "${letters[@]}"
 work=$(mktemp -d "$(dirname "$program")/drives.XXXXXX")
+vel_own "$work"
 links=()
-small=""
 cleanup() {
   for link in "${links[@]}"; do rm -f "$link"; done
-  [ -z "$small" ] || umount "$small" 2>/dev/null
-  rm -rf "$work"
+  vel_release "$work"
 }
 trap cleanup EXIT
 
-# Letters the other tests of this prefix leave alone; -T makes ln fail when another run took one.
-letters=(j k l m n o p)
-mapped=""
 map() {
-  local letter
-  for letter in "${letters[@]}"; do
-    local candidate="$prefix/dosdevices/$letter:"
-    [ -e "$candidate" ] || [ -L "$candidate" ] && continue
-    if ln -sT "$1" "$candidate" 2>/dev/null; then
-      links+=("$candidate")
-      mapped=${letter^^}
-      return 0
-    fi
-  done
-  echo "velsetup_test: no free drive letter in $prefix" >&2
-  exit 1
+  vel_take_letter "$prefix" "$1" "${letters[@]}" || { echo "velsetup_test: no free drive letter in $prefix" >&2; exit 1; }
+  links+=("$prefix/dosdevices/${vel_letter,,}:")
+  mapped=$vel_letter
 }
 
 mkdir "$work/source" "$work/target"
@@ -43,8 +34,7 @@ export VEL_SMALL_DRIVE=""
 if [ "$(id -u)" -eq 0 ]; then
   mkdir "$work/small"
   if mount -t tmpfs -o size=512k,mode=0777 tmpfs "$work/small"; then
-    small="$work/small"
-    map "$small"; VEL_SMALL_DRIVE=$mapped
+    map "$work/small"; VEL_SMALL_DRIVE=$mapped
   fi
 fi
 export VEL_MISSING_DRIVE=""

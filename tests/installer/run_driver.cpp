@@ -15,6 +15,7 @@
 
 #include "swin/sbar.h"
 #include "tests/demo/screenshot.h"
+#include "tests/support/winfs.h"
 #include "tests/uidriver/uidriver.h"
 
 namespace {
@@ -36,37 +37,19 @@ void say(const std::string& text)
     std::fflush(stdout);
 }
 
-std::wstring wide(const std::string& text)
-{
-    int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::vector<std::wstring> files_in(const std::wstring& folder)
-{
-    std::vector<std::wstring> names;
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(found.cFileName);
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    return names;
-}
+using winfs::names_in;
+using winfs::wide;
 
 // Takes the diskette out of the drive folder (all but the running installer) and puts disk n in.
 void insert(const std::string& media, const std::string& drive, int n)
 {
-    const std::wstring from = wide(media) + L"\\DISK" + std::to_wstring(n), to = wide(drive);
-    if (files_in(from).empty()) throw uidriver::failure("no diskette DISK" + std::to_string(n) + " in " + media);
-    for (const std::wstring& name : files_in(to))
-        if (lstrcmpiW(name.c_str(), L"VELSETUP.EXE") != 0 && !DeleteFileW((to + L"\\" + name).c_str()))
+    const std::string from = media + "\\DISK" + std::to_string(n);
+    if (names_in(from, true).empty()) throw uidriver::failure("no diskette DISK" + std::to_string(n) + " in " + media);
+    for (const std::string& name : names_in(drive, true))
+        if (lstrcmpiW(wide(name).c_str(), L"VELSETUP.EXE") != 0 && !DeleteFileW(wide(drive + "\\" + name).c_str()))
             throw uidriver::failure("cannot take the diskette out of " + drive);
-    for (const std::wstring& name : files_in(from))
-        if (!CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE))
+    for (const std::string& name : names_in(from, true))
+        if (!CopyFileW(wide(from + "\\" + name).c_str(), wide(drive + "\\" + name).c_str(), FALSE))
             throw uidriver::failure("cannot put DISK" + std::to_string(n) + " into " + drive);
     say("   (vložena disketa DISK" + std::to_string(n) + ")");
 }

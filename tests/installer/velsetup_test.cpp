@@ -20,12 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "common/mm.h"
 #include "inst/ifl_write.h"
 #include "swin/sbar.h"
 #include "tests/demo/screenshot.h"
+#include "tests/support/ulist_records.h"
+#include "tests/support/winfs.h"
 #include "tests/uidriver/uidriver.h"
+#include "tools/mmdump/mmread.h"
 #include "tools/velmedia/media_maker.h"
-#include "uninst/ulist_read.h"
 
 namespace {
 
@@ -41,6 +44,9 @@ constexpr int id_source = 7, id_source_browse = 8, id_target = 10, id_target_bro
 constexpr int id_desktop = 12, id_quick_launch = 13, id_start = 14, id_end = 15, id_abort = 16;
 constexpr int id_first_line = 18;
 constexpr int answer_yes = 1, answer_no = 7, answer_ok = 1;
+// Limits for a whole run and for what the old uninstaller's batch does at idle priority after it
+// has ended: generous, since a loaded machine may not run either for a long time.
+constexpr std::chrono::milliseconds run_wait = std::chrono::seconds(300), batch_wait = std::chrono::seconds(300);
 
 const char succeeded[] = "Instalace proběhla úspěšně";
 const char failed[] = "Instalace nebyla úspěšná";
@@ -55,179 +61,26 @@ const std::vector<std::string> success_lines = {
     "Hodně štěstí ve Vaší práci přejí" + std::string(37, ' ') + "Autoři" + std::string(7, ' '),
 };
 
-// --- texts and files through the wide Windows API; paths and texts are UTF-8 here ---
+// --- files, texts and the uninstall list (tests/support) ---
 
-std::wstring wide(const std::string& text, UINT code_page = CP_UTF8)
-{
-    int n = MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(n, L'\0');
-    MultiByteToWideChar(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
-std::string narrow(const std::wstring& text, UINT code_page = CP_UTF8)
-{
-    int n = WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(code_page, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::string from_cp1250(const std::string& text) { return narrow(wide(text, 1250)); }
-
-std::string upper(std::string text)
-{
-    std::wstring w = wide(text);
-    CharUpperBuffW(w.data(), static_cast<DWORD>(w.size()));
-    return narrow(w);
-}
-
-DWORD attributes(const std::string& path) { return GetFileAttributesW(wide(path).c_str()); }
-bool exists(const std::string& path) { return attributes(path) != INVALID_FILE_ATTRIBUTES; }
-bool is_dir(const std::string& path)
-{
-    DWORD a = attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(wide(path).c_str(), std::ios::binary);
-    if (!in) throw uidriver::failure("cannot read " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(wide(path).c_str(), std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) throw uidriver::failure("cannot write " + path);
-}
-
-void make_dirs(const std::string& path)
-{
-    for (size_t at = path.find('\\', 3); at != std::string::npos; at = path.find('\\', at + 1))
-        CreateDirectoryW(wide(path.substr(0, at)).c_str(), nullptr);
-    CreateDirectoryW(wide(path).c_str(), nullptr);
-    if (!is_dir(path)) throw uidriver::failure("cannot make the folder " + path);
-}
-
-// Names in a folder (not . and ..), sorted.
-std::vector<std::string> names_in(const std::string& folder)
-{
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW(wide(folder + "\\*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return names;
-    do {
-        std::string name = narrow(found.cFileName);
-        if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Empties a folder, keeping it.
-void empty_folder(const std::string& folder)
-{
-    for (const std::string& name : names_in(folder)) {
-        std::string path = folder + "\\" + name;
-        SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (is_dir(path)) {
-            empty_folder(path);
-            RemoveDirectoryW(wide(path).c_str());
-        } else {
-            DeleteFileW(wide(path).c_str());
-        }
-        if (exists(path)) throw uidriver::failure("cannot remove " + path);
-    }
-}
-
-void copy_tree(const std::string& from, const std::string& to)
-{
-    make_dirs(to);
-    for (const std::string& name : names_in(from)) {
-        if (is_dir(from + "\\" + name))
-            copy_tree(from + "\\" + name, to + "\\" + name);
-        else if (!CopyFileW(wide(from + "\\" + name).c_str(), wide(to + "\\" + name).c_str(), FALSE))
-            throw uidriver::failure("cannot copy " + from + "\\" + name);
-    }
-}
-
-// Every file and folder below root, relative, folders with a trailing backslash; sorted.
-void list_tree(const std::string& root, const std::string& relative, std::vector<std::string>* out)
-{
-    for (const std::string& name : names_in(relative.empty() ? root : root + "\\" + relative)) {
-        std::string path = relative.empty() ? name : relative + "\\" + name;
-        if (is_dir(root + "\\" + path)) {
-            out->push_back(path + "\\");
-            list_tree(root, path, out);
-        } else {
-            out->push_back(path);
-        }
-    }
-}
-
-std::vector<std::string> tree(std::string root)
-{
-    if (!root.empty() && root.back() == '\\') root.pop_back();
-    std::vector<std::string> out;
-    list_tree(root, "", &out);
-    std::sort(out.begin(), out.end());
-    return out;
-}
+using namespace winfs;
+using namespace ulist_records;
 
 // The lines of a Windows-1250 text file with CR LF ends, in UTF-8; the last line must end too.
 std::vector<std::string> text_lines(const std::string& path)
 {
-    std::string bytes = read_file(path);
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < bytes.size()) {
-        size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << path << ": the last line has no CR LF";
-            end = bytes.size();
-        }
-        lines.push_back(from_cp1250(bytes.substr(at, end - at)));
-        at = end + 2;
-    }
+    bool unended = false;
+    std::vector<std::string> lines = winfs::text_lines(path, &unended);
+    if (unended) ADD_FAILURE() << path << ": the last line has no CR LF";
     return lines;
 }
 
-// --- the uninstall list ---
-
-struct record {
-    int kind;
-    std::string text;
-};
-bool operator==(const record& a, const record& b) { return a.kind == b.kind && a.text == b.text; }
-std::ostream& operator<<(std::ostream& out, const record& r)
-{
-    const char* kinds[] = {"file", "directory", "class-key", "machine-key"};
-    return out << (r.kind >= 0 && r.kind < 4 ? kinds[r.kind] : "kind?") << " " << r.text;
-}
-record file_record(const std::string& path) { return {ulist_kind_file, path}; }
-record dir_record(const std::string& path) { return {ulist_kind_directory, path}; }
-record class_record(const std::string& key) { return {ulist_kind_class_key, key}; }
-record machine_record(const std::string& key) { return {ulist_kind_machine_key, key}; }
-
 std::vector<record> uninstall_list(const std::string& path)
 {
-    std::string bytes = read_file(path);
-    ulist_source source = ulist_from_memory(bytes.data(), bytes.size());
-    std::vector<record> records;
-    ulist_record r;
-    while (ulist_read(&source, &r)) {
-        EXPECT_FALSE(r.damaged) << "record " << records.size() << " of " << path;
-        records.push_back({r.kind, from_cp1250(r.text)});
-    }
-    EXPECT_EQ(source.trailing, 0u) << path << " ends with a partial record";
-    return records;
+    const read_back list = read_list(path);
+    EXPECT_EQ(list.damaged, 0u) << path << " holds damaged records";
+    EXPECT_EQ(list.trailing, 0u) << path << " ends with a partial record";
+    return list.records;
 }
 
 // --- the configuration file: section -> key -> value ---
@@ -432,6 +285,18 @@ struct expected_run {
     std::vector<int> damaged;
     // Entries the user chose to skip: nothing of them is made or recorded.
     std::vector<int> skipped;
+    // The document extensions registered, and the shortcuts made besides the Start menu's (on
+    // the desktop, in the quick-launch bar), each recorded after the Start menu's.
+    std::vector<std::string> extensions = {".d32", ".s32", ".l32"};
+    std::vector<std::string> icons;
+    // The main program wrote its function list, and the run recorded it (last): a program that
+    // ends with a failure may still leave the file, which is then not recorded.
+    bool function_list = true;
+    bool function_list_recorded = true;
+    // Files of the user's in the target, relative to it, which the run leaves alone.
+    std::vector<std::string> user_files;
+    // The designs folder SYSTEM.WCO names when a taken-over configuration named another one.
+    std::string initial_directory;
     bool is(const std::vector<int>& which, size_t index) const
     {
         return std::count(which.begin(), which.end(), static_cast<int>(index)) != 0;
@@ -478,40 +343,38 @@ std::vector<record> records_of_success(const expected_run& run)
     return r;
 }
 
-// The shell and registry steps after the configuration file, without a desktop shortcut.
-std::vector<record> records_of_shell_steps(const std::string& t)
+// The shell and registry steps after the configuration file.
+std::vector<record> records_of_shell_steps(const expected_run& run)
 {
     const std::string programs = common_programs();
-    return {
+    std::vector<record> r = {
         dir_record(programs),
         file_record(programs + "\\VELKAD.LNK"),
         file_record(programs + "\\Konfigurace VELKAD.LNK"),
         file_record(programs + "\\Odinstalace VELKAD.LNK"),
-        machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VKD5.EXE"),
-        machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VELKAD"),
-        class_record(".d32"),
-        class_record(".s32"),
-        class_record(".l32"),
-        class_record("d32_file\\Shell\\Open\\command"),
-        class_record("s32_file\\Shell\\Open\\command"),
-        class_record("l32_file\\Shell\\Open\\command"),
-        class_record("d32_file\\Shell\\Open"),
-        class_record("s32_file\\Shell\\Open"),
-        class_record("l32_file\\Shell\\Open"),
-        class_record("d32_file\\Shell"),
-        class_record("s32_file\\Shell"),
-        class_record("l32_file\\Shell"),
-        class_record("d32_file\\DefaultIcon"),
-        class_record("s32_file\\DefaultIcon"),
-        class_record("l32_file\\DefaultIcon"),
-        class_record("d32_file"),
-        class_record("s32_file"),
-        class_record("l32_file"),
-        machine_record("SOFTWARE\\VKD\\VELKAD\\5"),
-        machine_record("SOFTWARE\\VKD\\VELKAD"),
-        machine_record("SOFTWARE\\VKD"),
-        file_record(t + "EXE\\PFU_LIST.PFU"),
     };
+    for (const std::string& icon : run.icons) r.push_back(file_record(icon));
+    r.push_back(machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\VKD5.EXE"));
+    r.push_back(machine_record("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VELKAD"));
+    for (const std::string& extension : run.extensions) r.push_back(class_record(extension));
+    for (const char* below : {"\\Shell\\Open\\command", "\\Shell\\Open", "\\Shell", "\\DefaultIcon", ""})
+        for (const char* type : {"d32_file", "s32_file", "l32_file"}) r.push_back(class_record(type + std::string(below)));
+    for (const char* key : {"SOFTWARE\\VKD\\VELKAD\\5", "SOFTWARE\\VKD\\VELKAD", "SOFTWARE\\VKD"}) r.push_back(machine_record(key));
+    if (run.function_list && run.function_list_recorded) r.push_back(file_record(run.target + "EXE\\PFU_LIST.PFU"));
+    return r;
+}
+std::vector<record> records_of_shell_steps(const std::string& t)
+{
+    return records_of_shell_steps(expected_run{t, {}, {}});
+}
+
+// Every record of a successful run.
+std::vector<record> records_of_whole_run(const expected_run& run)
+{
+    std::vector<record> r = records_of_success(run);
+    const std::vector<record> shell = records_of_shell_steps(run);
+    r.insert(r.end(), shell.begin(), shell.end());
+    return r;
 }
 
 std::vector<std::string> inst_lines(const std::string& target, const std::vector<entry>& entries,
@@ -558,30 +421,99 @@ std::string registry_text(HKEY root, const char* key, const char* value)
     return from_cp1250(data);
 }
 
+// What the guards below change in the shared prefix is marked there until it is undone, so that
+// a run killed by its time limit is undone by the next run's start (undo_what_a_killed_run_left).
+const char wine_key[] = "Software\\Wine";
+const char saved_version[] = "Version.vel";  // the value Version had, "" for none
+const char help_runtime_aside[] = "\\hhctrl.ocx.vel";
+const char* const overridden_programs[] = {"CONFIG.EXE", "velsetup.exe"};
+
+std::string help_runtime_path()
+{
+    char system[MAX_PATH];
+    GetSystemDirectoryA(system, MAX_PATH);
+    return std::string(system) + "\\hhctrl.ocx";
+}
+
+void set_text_value(HKEY key, const char* name, const std::string& text)
+{
+    RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1));
+}
+
+// Puts the Windows version back from its mark.
+void restore_wine_version()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, wine_key, 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
+    char old[256] = "";
+    DWORD size = sizeof old - 1;
+    if (RegQueryValueExA(key, saved_version, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS) {
+        if (old[0])
+            set_text_value(key, "Version", old);
+        else
+            RegDeleteValueA(key, "Version");
+        RegDeleteValueA(key, saved_version);
+    }
+    RegCloseKey(key);
+}
+
+// The help runtime back in the system directory.
+void restore_help_runtime()
+{
+    const std::string path = help_runtime_path(), away = path.substr(0, path.size() - 11) + help_runtime_aside;
+    if (!exists(away)) return;
+    if (!exists(path)) MoveFileA(away.c_str(), path.c_str());
+}
+
+void remove_dll_overrides(const std::string& program)
+{
+    const std::string key = "Software\\Wine\\AppDefaults\\" + program;
+    RegDeleteKeyA(HKEY_CURRENT_USER, (key + "\\DllOverrides").c_str());
+    RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
+}
+
+std::string quick_launch_folder();
+
+void undo_what_a_killed_run_left()
+{
+    restore_wine_version();
+    restore_help_runtime();
+    for (const char* program : overridden_programs) remove_dll_overrides(program);
+    // The quick-launch case makes the folder the profile does not have; left empty, it is ours.
+    const std::string folder = quick_launch_folder();
+    if (!folder.empty() && names_in(folder).empty()) {
+        RemoveDirectoryW(wide(folder).c_str());
+        RemoveDirectoryW(wide(folder.substr(0, folder.rfind('\\'))).c_str());
+    }
+}
+
+// The profile's quick-launch folder, "" when the profile names no AppData.
+std::string quick_launch_folder()
+{
+    const std::string app_data =
+        registry_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
+    return app_data.empty() ? "" : app_data + "\\Microsoft\\Internet Explorer\\Quick Launch";
+}
+
 // The Windows version Wine reports to programs started while the guard lives.
 class wine_version {
 public:
     explicit wine_version(const char* version)
     {
-        had_ = RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Wine", 0, KEY_ALL_ACCESS, &key_) == ERROR_SUCCESS;
-        if (!had_) throw uidriver::failure("no key HKCU\\Software\\Wine");
-        old_ = registry_text(HKEY_CURRENT_USER, "Software\\Wine", "Version");
-        RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), strlen(version) + 1);
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, wine_key, 0, KEY_ALL_ACCESS, &key_) != ERROR_SUCCESS)
+            throw uidriver::failure("no key HKCU\\Software\\Wine");
+        set_text_value(key_, saved_version, registry_text(HKEY_CURRENT_USER, wine_key, "Version"));
+        set_text_value(key_, "Version", version);
     }
     ~wine_version()
     {
-        if (old_.empty())
-            RegDeleteValueA(key_, "Version");
-        else
-            RegSetValueExA(key_, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(old_.c_str()), old_.size() + 1);
         RegCloseKey(key_);
+        restore_wine_version();
     }
     wine_version(const wine_version&) = delete;
     wine_version& operator=(const wine_version&) = delete;
 private:
     HKEY key_ = nullptr;
-    bool had_ = false;
-    std::string old_;
 };
 
 // The HTML Help runtime moved out of the system directory while the guard lives.
@@ -589,18 +521,16 @@ class help_runtime_away {
 public:
     help_runtime_away()
     {
-        char system[MAX_PATH];
-        GetSystemDirectoryA(system, MAX_PATH);
-        path_ = std::string(system) + "\\hhctrl.ocx";
-        away_ = path_ + ".vel";
-        if (!MoveFileA(path_.c_str(), away_.c_str())) throw uidriver::failure("cannot move " + path_);
+        const std::string path = help_runtime_path();
+        away_ = path.substr(0, path.size() - 11) + help_runtime_aside;
+        if (!MoveFileA(path.c_str(), away_.c_str())) throw uidriver::failure("cannot move " + path);
     }
-    ~help_runtime_away() { MoveFileA(away_.c_str(), path_.c_str()); }
+    ~help_runtime_away() { restore_help_runtime(); }
     help_runtime_away(const help_runtime_away&) = delete;
     help_runtime_away& operator=(const help_runtime_away&) = delete;
     const std::string& runtime() const { return away_; }
 private:
-    std::string path_, away_;
+    std::string away_;
 };
 
 // An environment variable of this process and the programs it starts while the guard lives;
@@ -627,7 +557,9 @@ private:
 // Wine told to prefer a library's native copy to its own for one program, while the guard lives.
 class native_preferred {
 public:
-    native_preferred(const std::string& program, const char* library) : key_("Software\\Wine\\AppDefaults\\" + program)
+    // The program must be one of overridden_programs, which a new run cleans up after.
+    native_preferred(const std::string& program, const char* library)
+        : program_(program), key_("Software\\Wine\\AppDefaults\\" + program)
     {
         HKEY key;
         if (RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
@@ -637,15 +569,11 @@ public:
         RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
         RegCloseKey(key);
     }
-    ~native_preferred()
-    {
-        RegDeleteKeyA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str());
-        RegDeleteKeyA(HKEY_CURRENT_USER, key_.c_str());
-    }
+    ~native_preferred() { remove_dll_overrides(program_); }
     native_preferred(const native_preferred&) = delete;
     native_preferred& operator=(const native_preferred&) = delete;
 private:
-    std::string key_;
+    std::string program_, key_;
 };
 
 // --- the installer as the user drives it ---
@@ -654,6 +582,7 @@ class Installer : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        undo_what_a_killed_run_left();
         if (!media) make_sources();
     }
 
@@ -670,9 +599,10 @@ protected:
 
     // Starts the installer; it opens with the desktop check box cleared, so that no test writes
     // into the profile's real desktop folder.
-    void start(const std::vector<std::string>& args = {}, const std::string& installer = velsetup_exe)
+    void start(const std::vector<std::string>& args = {}, const std::string& installer = velsetup_exe,
+               const std::string& workdir = {})
     {
-        program = std::make_unique<app>(installer, args);
+        program = std::make_unique<app>(installer, args, workdir);
         main = program->wait_window(main_title, "UNI_MAIN_WINDOW");
         expect_focus(id_source);
         quick_launch_offered = main.enabled(id_quick_launch);
@@ -717,11 +647,15 @@ protected:
         }
     }
 
-    // Whether fields 1 and 2 of the status line (the copy's progress) show any text: the line
-    // answers only field 0 as its window text, so the screen is read. Fields lie from the right:
-    // the size grip, the clock (160 pixels), field 2 and field 1 (100 each).
+    // What fields 1 and 2 of the status line (the copy's progress) show, as the pixels in the
+    // colour of text, one character for each ('1' ink, '0' none): the line answers only field 0
+    // as its window text, so the screen is read. Fields lie from the right: the size grip, the
+    // clock (160 pixels), field 2 and field 1 (100 each). Pixels of another colour (a bar drawn
+    // behind the figures, say) do not count.
     struct field_ink {
-        int field1 = 0, field2 = 0;
+        std::string field1, field2;
+        int count1() const { return static_cast<int>(std::count(field1.begin(), field1.end(), '1')); }
+        int count2() const { return static_cast<int>(std::count(field2.begin(), field2.end(), '1')); }
     };
     field_ink progress_ink()
     {
@@ -736,28 +670,28 @@ protected:
         const int dx = origin.x - frame.left, dy = origin.y - frame.top;
         const int edge3 = client.right - GetSystemMetrics(SM_CXVSCROLL) - 160, edge2 = edge3 - 100, edge1 = edge2 - 100;
         const COLORREF ink = GetSysColor(COLOR_MENUTEXT);
-        auto count = [&](int left, int right) {
-            int n = 0;
+        auto read = [&](int left, int right) {
+            std::string pixels;
             for (int y = client.top + 4; y < client.bottom - 4; ++y)
-                for (int x = left + 4; x < right - 4; ++x) n += image.pixel(dx + x, dy + y) == ink;
-            return n;
+                for (int x = left + 4; x < right - 4; ++x) pixels += image.pixel(dx + x, dy + y) == ink ? '1' : '0';
+            return pixels;
         };
-        return {count(edge1, edge2), count(edge2, edge3)};
+        return {read(edge1, edge2), read(edge2, edge3)};
     }
     void expect_progress_shown()
     {
         const field_ink ink = progress_ink();
-        EXPECT_GT(ink.field1, 0) << "no entry count in the status line";
-        EXPECT_GT(ink.field2, 0) << "no percentage in the status line";
+        EXPECT_GT(ink.count1(), 0) << "no entry count in the status line";
+        EXPECT_GT(ink.count2(), 0) << "no percentage in the status line";
     }
     void expect_progress_cleared()
     {
         const field_ink ink = progress_ink();
-        EXPECT_EQ(ink.field1, 0) << "the entry count left in the status line";
-        EXPECT_EQ(ink.field2, 0) << "the percentage left in the status line";
+        EXPECT_EQ(ink.count1(), 0) << "the entry count left in the status line";
+        EXPECT_EQ(ink.count2(), 0) << "the percentage left in the status line";
     }
 
-    void expect_outcome(const char* outcome, std::chrono::milliseconds limit = 60s)
+    void expect_outcome(const char* outcome, std::chrono::milliseconds limit = run_wait)
     {
         wait_until([&] { return status() == outcome; }, std::string("the status line showing \"") + outcome + "\"",
                    limit);
@@ -823,17 +757,19 @@ protected:
         EXPECT_FALSE(main.enabled(id_quick_launch));
     }
 
-    // Everything a successful run must leave behind up to its configuration file; what the
-    // shell and registry steps add after it is checked by a case of its own.
+    // Everything a successful run leaves behind, exactly: the tree of the target (nothing more,
+    // nothing less), each file's bytes, INST.LST line by line, UNINST.LST record by record to its
+    // end, and the paths in SYSTEM.WCO.
     void expect_installed(const expected_run& run)
     {
         const std::string& t = run.target;
         std::vector<std::string> want = installed_tree(run.entries);
         for (int i : run.damaged) want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
         for (int i : run.skipped) want.erase(std::remove(want.begin(), want.end(), run.entries[i].relative()), want.end());
+        if (run.function_list) want.push_back("EXE\\PFU_LIST.PFU");
+        want.insert(want.end(), run.user_files.begin(), run.user_files.end());
         std::sort(want.begin(), want.end());
-        std::vector<std::string> got_tree = tree(t);
-        got_tree.erase(std::remove(got_tree.begin(), got_tree.end(), "EXE\\PFU_LIST.PFU"), got_tree.end());
+        const std::vector<std::string> got_tree = tree(t);
         EXPECT_EQ(got_tree, want) << "installed:" << listing(got_tree);
 
         for (size_t i = 0; i < run.entries.size(); ++i) {
@@ -845,10 +781,8 @@ protected:
         std::vector<int> left_out = run.damaged;
         left_out.insert(left_out.end(), run.skipped.begin(), run.skipped.end());
         EXPECT_EQ(text_lines(t + "INST.LST"), inst_lines(t, run.entries, left_out));
-        std::vector<record> got = uninstall_list(t + "UNINST.LST");
-        const std::vector<record> want_records = records_of_success(run);
-        got.resize(std::min(got.size(), want_records.size()));
-        EXPECT_EQ(got, want_records) << "UNINST.LST:" << listing(got);
+        const std::vector<record> got = uninstall_list(t + "UNINST.LST");
+        EXPECT_EQ(got, records_of_whole_run(run)) << "UNINST.LST:" << listing(got);
 
         config c = read_config(t + "EXE\\SYSTEM.WCO");
         struct path_key {
@@ -858,7 +792,7 @@ protected:
         };
         const path_key keys[] = {
             {"CO_common", "system_path", t.substr(2)},
-            {"CO_common", "initial_directory", t + "Navrhy"},
+            {"CO_common", "initial_directory", run.initial_directory.empty() ? t + "Navrhy" : run.initial_directory},
             {"CO_schematic", "schema_default_library_path", t + "SLIB\\"},
             {"CO_layout", "layout_default_library_path", t + "LLIB\\"},
             {"CO_edit", "edit_default_library_path", t + "ELIB\\"},
@@ -867,12 +801,21 @@ protected:
         for (const path_key& k : keys) EXPECT_EQ(c[k.section][k.key], k.value) << k.section << " " << k.key;
     }
 
+    // One exact check of a successful run: the boxes it showed, in order and nothing else, the
+    // finished window and everything it left behind.
+    void expect_run(const expected_run& run, const std::vector<box>& boxes)
+    {
+        expect_boxes(boxes);
+        expect_finished();
+        expect_installed(run);
+    }
+
     // Presses the abort button once the copy step has reached the large files, so that the press
     // is seen by one of its polls and not by an earlier step's.
     void abort_while_copying()
     {
         wait_until([&] { return main.text(id_first_line).find("\\DATA\\BLOK") != std::string::npos; },
-                   "the copy step at the large files", 60s);
+                   "the copy step at the large files", run_wait);
         main.click(id_abort);
     }
 
@@ -892,42 +835,100 @@ protected:
     }
 };
 
-TEST_F(Installer, PlainSetInstallsEveryFileAndRecordsIt)
+// A box the run shows and the button the user answers it with.
+struct answered {
+    box shown;
+    int button;
+};
+
+// A copy of a set in a folder of its own, for a case that damages it.
+std::string copy_of_set(const std::string& set, const char* name)
 {
-    start();
-    const std::string target = target_root + "VKD5\\";
-    choose(media->plain + "\\", target);
-    main.click(id_start);
-    expect_outcome(succeeded);
-    expect_boxes({});
-    expect_finished();
-    expect_installed({target, media->entries, media->product});
-    EXPECT_EQ(status(), succeeded);
-    expect_progress_cleared();
-    // Only "&Konec" is left: Enter presses it.
-    finish_with_enter();
+    const std::string copy = media->source_drive + "\\SETS\\" + name;
+    if (is_dir(copy)) empty_folder(copy);
+    copy_tree(set, copy);
+    return copy;
 }
 
-TEST_F(Installer, PackedSetUnpacksInTheRootAndMovesIntoTheDirectories)
+// Runs that succeed, each checked exactly: the boxes, the finished window, the tree, INST.LST,
+// UNINST.LST to its end and SYSTEM.WCO. A packed set unpacks in the root and moves each file
+// into its directory; missing levels of the target are made and recorded first (the existing
+// one is not); a packed file that is no zlib stream and one cut short are each reported and left
+// packed; a file missing from a medium that is the right one may be skipped.
+TEST_F(Installer, SuccessfulRunsLeaveExactlyWhatTheyRecord)
 {
-    start();
-    const std::string target = target_root + "VKD5\\";
-    choose(media->packed + "\\", target);
-    main.click(id_start);
-    expect_outcome(succeeded);
-    expect_boxes({});
-    expect_finished();
-    expected_run run{target, media->entries, media->product};
-    run.packed = true;
-    expect_installed(run);
-    // The list names the packed copy, the unpacked file in the root and the file in its folder.
-    std::vector<record> got = uninstall_list(target + "UNINST.LST");
-    const std::vector<record> licence = {file_record(target + "00001.VK$"), file_record(target + "LICENCE.TXT")};
-    const std::vector<record> config_exe = {file_record(target + "00002.VK$"), file_record(target + "CONFIG.EXE"),
-                                            file_record(target + "EXE\\CONFIG.EXE")};
-    EXPECT_NE(std::search(got.begin(), got.end(), licence.begin(), licence.end()), got.end());
-    EXPECT_NE(std::search(got.begin(), got.end(), config_exe.begin(), config_exe.end()), got.end());
-    finish_with_enter();
+    const int garbage = 0;  // LICENCE.TXT
+    const int cut = 7;      // LLIB\SMD.LIB
+    const std::string bad_data = "Komprese/dekomprese dat - chyba ve vstupních datech";
+    const std::string short_data = "Komprese/dekomprese dat - nepostačující buffer";
+    struct success_case {
+        const char* name;
+        std::function<std::string()> set;  // makes the set when needed
+        std::string target;                // below the target drive's root
+        std::vector<std::string> before;   // folders there before the run, below the root
+        std::function<std::vector<answered>(const std::string& set)> boxes;
+        std::function<void(expected_run*)> expect;
+    };
+    const auto no_boxes = [](const std::string&) { return std::vector<answered>{}; };
+    const success_case cases[] = {
+        {"plain set", [] { return media->plain; }, "VKD5\\", {}, no_boxes, [](expected_run*) {}},
+        {"packed set", [] { return media->packed; }, "VKD5\\", {}, no_boxes, [](expected_run* run) { run->packed = true; }},
+        {"missing levels of the target", [] { return media->plain; }, "A\\B\\C\\", {"A"}, no_boxes,
+         [&](expected_run* run) { run->created = {target_root + "A\\B"}; }},
+        {"damaged packed files",
+         [&] {
+             const std::string set = copy_of_set(media->packed, "DAMAGED");
+             write_file(set + "\\" + medium_name(garbage + 1), "to není zlib\r\n");
+             const std::string packed = read_file(set + "\\" + medium_name(cut + 1));
+             write_file(set + "\\" + medium_name(cut + 1), packed.substr(0, packed.size() / 2));
+             return set;
+         },
+         "VKD5\\", {},
+         [&](const std::string&) {
+             return std::vector<answered>{{{error_title, bad_data}, answer_ok}, {{error_title, short_data}, answer_ok}};
+         },
+         [&](expected_run* run) {
+             run->packed = true;
+             run->damaged = {garbage, cut};
+         }},
+        {"a file missing from the right medium, skipped",
+         [&] {
+             const std::string set = copy_of_set(media->plain, "SKIP");
+             if (!DeleteFileW(wide(set + "\\" + medium_name(cut + 1)).c_str())) throw uidriver::failure("cannot delete");
+             return set;
+         },
+         "VKD5\\", {},
+         // Asked for the medium the entry names, which is in; then whether to skip the file.
+         [&](const std::string& set) {
+             return std::vector<answered>{
+                 {{notice_title, "Vlož DISK1"}, answer_ok},
+                 {{query_title, "Soubor " + set + "\\" + medium_name(cut + 1) + " nenalezen, vynechat"}, answer_yes}};
+         },
+         [&](expected_run* run) { run->skipped = {cut}; }},
+    };
+    for (const success_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_folder(media->target_drive);
+        for (const std::string& folder : c.before) make_dirs(target_root + folder);
+        const std::string set = c.set();
+        const std::string target = target_root + c.target;
+        start();
+        choose(set + "\\", target);
+        main.click(id_start);
+        std::vector<box> shown;
+        for (const answered& a : c.boxes(set)) {
+            answer(a.shown.title.c_str(), a.shown.text, a.button);
+            shown.push_back(a.shown);
+        }
+        expect_outcome(succeeded);
+        expected_run run{target, media->entries, media->product};
+        c.expect(&run);
+        expect_run(run, shown);
+        EXPECT_EQ(status(), succeeded);
+        expect_progress_cleared();
+        // Only "&Konec" is left: Enter presses it.
+        finish_with_enter();
+    }
 }
 
 TEST_F(Installer, DiskettesAreAskedForByNumberAndAWrongOneIsRefused)
@@ -952,15 +953,25 @@ TEST_F(Installer, DiskettesAreAskedForByNumberAndAWrongOneIsRefused)
     const int asked = std::atoi(names_in(media->disks + "\\DISK2").front().c_str());
     ASSERT_GT(asked, 1);
     EXPECT_EQ(lines(), entry_lines(target, media->entries[asked - 1], 2));
+    // The copy's figures while the run waits for a diskette; they must have moved on by the time
+    // it waits for the next one.
+    const field_ink at_disk2 = progress_ink();
+    EXPECT_GT(at_disk2.count1(), 0) << "no entry count in the status line";
+    EXPECT_GT(at_disk2.count2(), 0) << "no percentage in the status line";
     first.click(answer_ok);
     program->wait_gone(first);
     answer(error_title, "Nesprávná disketa", answer_ok);
     answer(query_title, "Zkusit znovu", answer_yes);
     window notice = program->expect_box(notice_title, "Vlož DISK2");
     insert(2);
+    // The figures are shown at most every 100 ms; answered later than that, the next file shows.
+    Sleep(250);
     notice.click(answer_ok);
     program->wait_gone(notice);
     notice = program->expect_box(notice_title, "Vlož DISK3");
+    const field_ink at_disk3 = progress_ink();
+    EXPECT_NE(at_disk3.field1, at_disk2.field1) << "the entry count did not change over the second diskette";
+    EXPECT_NE(at_disk3.field2, at_disk2.field2) << "the percentage did not change over the second diskette";
     insert(3);
     notice.click(answer_ok);
     program->wait_gone(notice);
@@ -1021,7 +1032,7 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredNoGoesOn)
     keep_picture("velsetup_running.png");
     query.click(answer_no);
     program->wait_gone(query);
-    expect_outcome(succeeded, 120s);
+    expect_outcome(succeeded);
     expect_boxes({{query_title, "Přerušit instalaci ?"}});
     expect_finished();
     keep_picture("velsetup_finished.png");
@@ -1043,7 +1054,7 @@ TEST_F(Installer, AbortDuringTheCopyAnsweredYesEndsTheRun)
     const std::vector<std::string> shown = lines();
     query.click(answer_yes);
     program->wait_gone(query);
-    expect_outcome(failed, 120s);
+    expect_outcome(failed);
     expect_boxes({{query_title, "Přerušit instalaci ?"}});
     expect_ready_after_failure();
     expect_progress_cleared();
@@ -1156,46 +1167,23 @@ TEST_F(Installer, APreviousInstallationIsRemovedByItsOwnUninstallerFirst)
             }
             return status() == succeeded || status() == failed;
         },
-        "the end of the second run", 60s);
+        "the end of the second run", run_wait);
     EXPECT_EQ(status(), succeeded);
     // The run waits for the old uninstaller's batch: no file of the old installation is left
     // for it to find in the way.
     EXPECT_EQ(program->transcript(), std::vector<box>(boxes.begin(), boxes.begin() + 3));
     expect_finished();
 
-    std::vector<std::string> want = installed_tree(media->entries);
-    want.push_back("Navrhy\\zesilovac.sch");
-    std::sort(want.begin(), want.end());
-    std::vector<std::string> got = tree(target);
-    got.erase(std::remove(got.begin(), got.end(), "EXE\\PFU_LIST.PFU"), got.end());
-    EXPECT_EQ(got, want) << "installed:" << listing(got);
-    std::vector<record> records = uninstall_list(target + "UNINST.LST");
     // The user's design kept the old target, so the new run did not make it.
     expected_run run{target, media->entries, media->product};
     run.target_made = false;
-    const std::vector<record> want_records = records_of_success(run);
-    records.resize(std::min(records.size(), want_records.size()));
-    EXPECT_EQ(records, want_records) << "UNINST.LST:" << listing(records);
+    run.user_files = {"Navrhy\\zesilovac.sch"};
+    run.initial_directory = own_dir;
+    expect_installed(run);
     // The taken-over setting stays; the installation's own paths are set again.
     config c = read_config(wco);
     EXPECT_EQ(c["CO_common"]["initial_directory"], own_dir);
     EXPECT_EQ(c["CO_common"]["system_path"], "\\VKD5\\");
-    finish_with_enter();
-}
-
-TEST_F(Installer, MissingLevelsOfTheTargetAreCreated)
-{
-    make_dirs(target_root + "A");
-    start();
-    const std::string target = target_root + "A\\B\\C\\";
-    choose(media->plain + "\\", target);
-    main.click(id_start);
-    expect_outcome(succeeded);
-    expect_boxes({});
-    // The levels the run made are recorded first, the existing one is not.
-    expected_run run{target, media->entries, media->product};
-    run.created = {target_root + "A\\B"};
-    expect_installed(run);
     finish_with_enter();
 }
 
@@ -1232,61 +1220,6 @@ TEST_F(Installer, ADriveWithoutRoomIsRefused)
         needed += c * (size / c + 1);
     }
     expect_target_refused(media->small_drive + "\\VKD5\\", "Málo místa na disku, je třeba " + std::to_string(needed) + " B");
-}
-
-// A packed file that is no zlib stream and one cut short: each is reported and left packed, and
-// the run goes on to the end.
-TEST_F(Installer, DamagedPackedFilesAreReportedAndTheRunGoesOn)
-{
-    const std::string set = media->source_drive + "\\SETS\\DAMAGED";
-    if (is_dir(set)) empty_folder(set);
-    copy_tree(media->packed, set);
-    const int garbage = 0;  // LICENCE.TXT
-    const int cut = 7;      // LLIB\SMD.LIB
-    write_file(set + "\\" + medium_name(garbage + 1), "to není zlib\r\n");
-    std::string packed = read_file(set + "\\" + medium_name(cut + 1));
-    write_file(set + "\\" + medium_name(cut + 1), packed.substr(0, packed.size() / 2));
-
-    start();
-    const std::string target = target_root + "VKD5\\";
-    choose(set + "\\", target);
-    main.click(id_start);
-    const std::string bad_data = "Komprese/dekomprese dat - chyba ve vstupních datech";
-    const std::string short_data = "Komprese/dekomprese dat - nepostačující buffer";
-    answer(error_title, bad_data, answer_ok);
-    answer(error_title, short_data, answer_ok);
-    expect_outcome(succeeded);
-    expect_boxes({{error_title, bad_data}, {error_title, short_data}});
-    expected_run run{target, media->entries, media->product};
-    run.packed = true;
-    run.damaged = {garbage, cut};
-    expect_installed(run);
-    finish_with_enter();
-}
-
-// A file missing from a medium that is the right one: the user may skip it and the run goes on.
-TEST_F(Installer, AFileMissingFromTheRightMediumMayBeSkipped)
-{
-    const std::string set = media->source_drive + "\\SETS\\SKIP";
-    if (is_dir(set)) empty_folder(set);
-    copy_tree(media->plain, set);
-    const int missing = 7;  // LLIB\SMD.LIB
-    ASSERT_TRUE(DeleteFileW(wide(set + "\\" + medium_name(missing + 1)).c_str()));
-
-    start();
-    const std::string target = target_root + "VKD5\\";
-    choose(set + "\\", target);
-    main.click(id_start);
-    // Asked for the medium the entry names, which is in; then whether to skip the file.
-    const std::string skip = "Soubor " + set + "\\" + medium_name(missing + 1) + " nenalezen, vynechat";
-    answer(notice_title, "Vlož DISK1", answer_ok);
-    answer(query_title, skip, answer_yes);
-    expect_outcome(succeeded);
-    expect_boxes({{notice_title, "Vlož DISK1"}, {query_title, skip}});
-    expected_run run{target, media->entries, media->product};
-    run.skipped = {missing};
-    expect_installed(run);
-    finish_with_enter();
 }
 
 // The main program may come under another name, in either case; it is installed as VKD5.EXE,
@@ -1498,10 +1431,6 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
     // holds the place of.
     const std::string designs = hand_made_set("NAVRHY", {hand_entry(".", "Navrhy", "00001.VK$", 0, 4)}, {{"00001.VK$", "soubor\n"}});
 
-    struct answered {
-        box shown;
-        int button;
-    };
     struct fault_case {
         const char* name;
         std::string source;
@@ -1512,7 +1441,7 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
         const char* outcome;
         std::vector<std::string> tree;                           // below the drive's root
         std::vector<std::pair<std::string, std::string>> kept;   // the user's files, untouched
-        std::vector<record> records;                             // the start of UNINST.LST
+        std::vector<record> records;                             // UNINST.LST
     };
     const std::string licence = t + "LICENCE.TXT";
     auto read_only = [](const std::string& path) { SetFileAttributesW(wide(path).c_str(), FILE_ATTRIBUTE_READONLY); };
@@ -1572,7 +1501,7 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
          stopped_records},
         {"a disk list shorter than its count", short_set + "\\", t, [] { return nullptr; },
          std::vector<answered>(4, answered{{error_title, unreadable}, answer_ok}), succeeded, in_vkd5(installed_tree(ten)),
-         {}, records_of_success({t, ten, media->product})},
+         {}, records_of_whole_run({t, ten, media->product})},
         {"a disk index of 26", disk26 + "\\", t, [] { return nullptr; },
          {{{notice_title, "Vlož DISK27"}, answer_ok},
           {{error_title, "Nesprávná disketa"}, answer_ok},
@@ -1602,7 +1531,6 @@ TEST_F(Installer, FaultsInTheTargetAndTheMediaAreReportedAndNothingIsMovedAside)
         for (const auto& k : c.kept) EXPECT_EQ(read_file(k.first), k.second) << k.first;
         if (!c.records.empty()) {
             std::vector<record> records = uninstall_list(t + "UNINST.LST");
-            if (c.outcome == succeeded) records.resize(std::min(records.size(), c.records.size()));
             EXPECT_EQ(records, c.records) << "UNINST.LST:" << listing(records);
         }
         main.click(id_end);
@@ -1670,7 +1598,7 @@ TEST_F(Installer, AbortAmongManySmallFilesIsSeenAtOnce)
     const std::string target = target_root + "VKD5\\";
     choose(set + "\\", target);
     main.click(id_start);
-    wait_until([&] { return small_file_at(main.text(id_first_line)) >= 20; }, "the copy step at the small files", 60s);
+    wait_until([&] { return small_file_at(main.text(id_first_line)) >= 20; }, "the copy step at the small files", run_wait);
     // Counted on the disk, not read from the window: its lines are painted at a steady pace and
     // may name a file some milliseconds old.
     auto copied = [&] {
@@ -1679,9 +1607,15 @@ TEST_F(Installer, AbortAmongManySmallFilesIsSeenAtOnce)
             return n.size() > 4 && n.compare(n.size() - 4, 4, ".DAT") == 0;
         }));
     };
+    // The installer held still while the test counts and presses: a busy machine could otherwise
+    // hold the test up between the two while the copy goes on.
+    uidriver::handle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(main.hwnd(), nullptr)));
+    ASSERT_NE(thread.get(), nullptr);
+    ASSERT_NE(SuspendThread(thread.get()), static_cast<DWORD>(-1));
     const int pressed_at = copied();
-    ASSERT_LT(pressed_at, 280) << "the copy went too fast to press in the middle";
     main.click(id_abort);
+    ResumeThread(thread.get());
+    ASSERT_LT(pressed_at, 280) << "the copy went too fast to press in the middle";
     window query = program->expect_box(query_title, "Přerušit instalaci ?");
     const int asked_at = copied();
     EXPECT_GE(asked_at, pressed_at);
@@ -1695,32 +1629,98 @@ TEST_F(Installer, AbortAmongManySmallFilesIsSeenAtOnce)
     EXPECT_EQ(program->wait_exit(), 0);
 }
 
-// Closing the window while the sequence runs asks whether to stop: "Ano" ends the run and then
-// the program, "Ne" lets the run finish and keeps the window.
-TEST_F(Installer, ClosingTheWindowDuringARunAsksToAbort)
+// The abort button pressed, or the window closed, while the run asks for the second diskette:
+// the press waits in the queue until the notice is answered, so the poll before the next copy
+// sees it, every time at the same entry. "Ano" ends the run with exactly the first diskette's
+// files copied, listed and recorded (a close then ends the program too); "Ne" lets the run go on
+// to its end, and a close then keeps the window.
+TEST_F(Installer, AnAbortOrACloseDuringTheCopyIsAskedBeforeTheNextFile)
 {
-    const std::string set = small_files_set();
-    for (int answer_given : {answer_yes, answer_no}) {
-        SCOPED_TRACE(answer_given == answer_yes ? "Ano" : "Ne");
+    const std::string drive = media->source_drive + "\\MECHANIKA";
+    make_dirs(drive);
+    auto insert = [&](int disk) {
+        empty_folder(drive);
+        copy_tree(media->disks + "\\DISK" + std::to_string(disk), drive);
+    };
+    // The second diskette's first medium file (00005.VK$, say) is the entry asked for.
+    const int asked = std::atoi(names_in(media->disks + "\\DISK2").front().c_str());
+    ASSERT_GT(asked, 1);
+    const std::string abort_query = "Přerušit instalaci ?";
+    struct stop_case {
+        const char* name;
+        bool close;  // the window's close box, else the abort button
+        int answer;
+    };
+    const stop_case cases[] = {
+        {"abort, Ano", false, answer_yes},
+        {"abort, Ne", false, answer_no},
+        {"close, Ano", true, answer_yes},
+        {"close, Ne", true, answer_no},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(c.name);
         empty_folder(media->target_drive);
+        insert(1);
         start();
         const std::string target = target_root + "VKD5\\";
-        choose(set + "\\", target);
+        choose(drive + "\\", target);
         main.click(id_start);
-        wait_until([&] { return small_file_at(main.text(id_first_line)) >= 20; }, "the copy step at the small files", 60s);
-        main.close();
-        window query = program->expect_box(query_title, "Přerušit instalaci ?");
-        query.click(answer_given);
+        window notice = program->expect_box(notice_title, "Vlož DISK2");
+        insert(2);
+        // The window is disabled under the notice, so the press and the close are posted as the
+        // button and the close box would send them; the notice's answer is posted after them.
+        HWND abort_button = main.control(id_abort);
+        if (c.close)
+            ASSERT_TRUE(PostMessageW(main.hwnd(), WM_CLOSE, 0, 0));
+        else
+            ASSERT_TRUE(PostMessageW(GetParent(abort_button), WM_COMMAND, MAKEWPARAM(id_abort, BN_CLICKED),
+                                     reinterpret_cast<LPARAM>(abort_button)));
+        notice.click(answer_ok);
+        program->wait_gone(notice);
+        window query = program->expect_box(query_title, abort_query);
+        EXPECT_EQ(lines(), entry_lines(target, media->entries[asked - 1], 2));
+        query.click(c.answer);
         program->wait_gone(query);
-        if (answer_given == answer_yes) {
-            EXPECT_EQ(program->wait_exit(), 0);
-            EXPECT_FALSE(exists(target + "EXE\\SYSTEM.WCO"));
-        } else {
-            expect_outcome(succeeded, 120s);
-            expect_finished();
+        if (c.answer == answer_no) {
+            notice = program->expect_box(notice_title, "Vlož DISK3");
+            insert(3);
+            notice.click(answer_ok);
+            program->wait_gone(notice);
+            expect_outcome(succeeded);
+            expect_run({target, media->entries, media->product},
+                       {{notice_title, "Vlož DISK2"}, {query_title, abort_query}, {notice_title, "Vlož DISK3"}});
+            finish_with_enter();
+            continue;
         }
-        expect_boxes({{query_title, "Přerušit instalaci ?"}});
-        if (answer_given == answer_no) finish_with_enter();
+        if (c.close) {
+            EXPECT_EQ(program->wait_exit(), 0);
+        } else {
+            expect_outcome(failed);
+            expect_ready_after_failure();
+            expect_progress_cleared();
+        }
+        expect_boxes({{notice_title, "Vlož DISK2"}, {query_title, abort_query}});
+        // Exactly the entries before the one asked for.
+        const std::vector<entry> copied(media->entries.begin(), media->entries.begin() + (asked - 1));
+        std::vector<std::string> want = {"DISKLIST.LST", "INST.LST", "Navrhy\\", "README.TXT", "UNINST.LST"};
+        for (const entry& e : media->entries)
+            if (e.directory != ".") want.push_back(e.directory + "\\");
+        for (const entry& e : copied) want.push_back(e.relative());
+        std::sort(want.begin(), want.end());
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        const std::vector<std::string> got_tree = tree(target);
+        EXPECT_EQ(got_tree, want) << "left:" << listing(got_tree);
+        EXPECT_EQ(text_lines(target + "INST.LST"), inst_lines(target, copied));
+        const expected_run run{target, media->entries, media->product};
+        std::vector<record> records = records_before_copy(run);
+        for (const entry& e : copied) records.push_back(file_record(target + e.relative()));
+        records.push_back(file_record(target + "INST.LST"));
+        const std::vector<record> got = uninstall_list(target + "UNINST.LST");
+        EXPECT_EQ(got, records) << "UNINST.LST:" << listing(got);
+        if (!c.close) {
+            main.click(id_end);
+            EXPECT_EQ(program->wait_exit(), 0);
+        }
     }
 }
 
@@ -1737,6 +1737,53 @@ TEST_F(Installer, FunctionListSwitchWritesTheListWithoutAWindow)
         EXPECT_EQ(lister.transcript(), std::vector<box>{});
         EXPECT_EQ(read_file(folder + "\\PFU_LIST.PFU"), "KONEC\r\n");
     }
+}
+
+// With the debug switch a whole installation is logged in the folder it was started in: the
+// memory manager's events from start to end, every block made in them freed and none damaged,
+// and the file statistics with no file left open.
+TEST_F(Installer, DebugSwitchLogsAWholeInstallationWithoutALeakOrAnOpenFile)
+{
+    const std::string folder = media->source_drive + "\\LADENI";
+    make_dirs(folder);
+    empty_folder(folder);
+    start({"$m"}, velsetup_exe, folder);
+    const std::string target = target_root + "VKD5\\";
+    choose(media->plain + "\\", target);
+    main.click(id_start);
+    expect_outcome(succeeded);
+    expect_run({target, media->entries, media->product}, {});
+    finish_with_enter();
+    EXPECT_EQ(names_in(folder), (std::vector<std::string>{"DATA.FI", "MMBIN.MM"}));
+
+    std::vector<mm_event> events;
+    ASSERT_TRUE(mmread_file(to_cp1250(folder + "\\MMBIN.MM").c_str(), events));
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front().type, mm_event_start);
+    EXPECT_NE(events.front().context.find("$m"), std::string::npos) << events.front().context;
+    EXPECT_EQ(events.back().type, mm_event_end);
+    std::map<int32_t, const mm_event*> live;  // by sequence number
+    size_t made = 0;
+    for (const mm_event& e : events) {
+        if (e.type == mm_event_alloc || e.type == mm_event_calloc || e.type == mm_event_alloc_object) {
+            live[e.sequence] = &e;
+            ++made;
+        } else if (e.type == mm_event_free) {
+            live.erase(e.sequence);  // also a block made before the log started
+        } else if (e.type == mm_event_message) {
+            ADD_FAILURE() << "message at " << e.module << ":" << e.line << ": " << e.context;
+        }
+    }
+    EXPECT_GT(made, 0u) << "no block logged";
+    for (const auto& l : live)
+        ADD_FAILURE() << "block " << l.first << " of " << l.second->size << " bytes made at " << l.second->module << ":"
+                      << l.second->line << " is not freed";
+
+    const std::vector<std::string> stats = text_lines(folder + "\\DATA.FI");
+    ASSERT_GE(stats.size(), 2u);
+    EXPECT_EQ(stats.front(), "Statistika otevrenych souboru");
+    EXPECT_EQ(stats.back(), "Konec statistiky otevrenych souboru");
+    for (const std::string& line : stats) EXPECT_EQ(line.rfind("!!!", 0), std::string::npos) << line;
 }
 
 TEST_F(Installer, PathFieldsKeepDrivePathsEndingInABackslash)
@@ -1894,7 +1941,7 @@ TEST_F(Installer, ALibraryPlantedBesideTheInstallerIsNotLoaded)
 }
 
 // A main program that cannot write its function list is reported; the installation still
-// succeeds and the list names no PFU_LIST.PFU.
+// succeeds and the uninstall list names no PFU_LIST.PFU.
 TEST_F(Installer, FailedFunctionListIsReportedAndNotRecorded)
 {
     environment_value failing("VKD5_STANDIN_EXIT", "1");
@@ -1906,9 +1953,9 @@ TEST_F(Installer, FailedFunctionListIsReportedAndNotRecorded)
     answer(error_title, text, answer_ok);
     expect_outcome(succeeded);
     expect_boxes({{error_title, text}});
-    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
-    ASSERT_FALSE(got.empty());
-    EXPECT_EQ(got.back(), machine_record("SOFTWARE\\VKD"));
+    expected_run run{target, media->entries, media->product};
+    run.function_list_recorded = false;  // the stand-in writes its list, then ends with 1
+    expect_installed(run);
     finish_with_enter();
 }
 
@@ -1950,11 +1997,9 @@ TEST_F(Installer, StartMenuFolderFollowsTheWindowsFamily)
 // of the run gets the long message and nothing is made.
 TEST_F(Installer, QuickLaunchNeedsItsFolder)
 {
-    const std::string app_data =
-        registry_text(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", "AppData");
-    ASSERT_FALSE(app_data.empty());
-    const std::string explorer = app_data + "\\Microsoft\\Internet Explorer";
-    const std::string folder = explorer + "\\Quick Launch";
+    const std::string folder = quick_launch_folder();
+    ASSERT_FALSE(folder.empty());
+    const std::string explorer = folder.substr(0, folder.rfind('\\'));
     ASSERT_FALSE(exists(folder)) << "this profile was not expected to have " << folder;
 
     start();
@@ -2058,16 +2103,15 @@ TEST_F(Installer, ATargetThatWasThereIsNotRecordedAndKeepsTheUsersFiles)
     expect_boxes({});
     expected_run run{target, media->entries, media->product};
     run.target_made = false;
-    std::vector<record> got = uninstall_list(target + "UNINST.LST");
-    const std::vector<record> want = records_of_success(run);
-    ASSERT_GE(got.size(), want.size());
-    EXPECT_EQ(std::vector<record>(got.begin(), got.begin() + static_cast<long>(want.size())), want);
+    run.user_files = {"katalog.db"};
+    expect_installed(run);
+    const std::vector<record> got = uninstall_list(target + "UNINST.LST");
     EXPECT_EQ(std::count(got.begin(), got.end(), dir_record(target_root + "Data")), 0);
     finish_with_enter();
 
     app remover(target + "EXE\\VELREMOV.EXE", {"-r"});
-    EXPECT_EQ(remover.wait_exit(30s), 0);
-    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target + "EXE"); }, 120s)) << "the batch left EXE";
+    EXPECT_EQ(remover.wait_exit(run_wait), 0);
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target + "EXE"); }, batch_wait)) << "the batch left EXE";
     EXPECT_EQ(tree(target), std::vector<std::string>{"katalog.db"});
 }
 
@@ -2123,10 +2167,10 @@ TEST_F(Installer, ATakenOverExtensionOfAnotherProgramIsNotRegistered)
     finish_with_enter();
 
     app remover(target + "EXE\\VELREMOV.EXE", {"-r"});
-    EXPECT_EQ(remover.wait_exit(30s), 0);
+    EXPECT_EQ(remover.wait_exit(run_wait), 0);
     EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".exe", nullptr), "exefile");
     EXPECT_EQ(registry_text(HKEY_CLASSES_ROOT, ".d32", nullptr), "");
-    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target); }, 120s)) << "the batch left the target";
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(target); }, batch_wait)) << "the batch left the target";
 }
 
 // The old uninstaller's batch runs at idle priority after it has ended and can outlast it: held
@@ -2152,7 +2196,7 @@ TEST_F(Installer, AReinstallationWaitsForTheOldUninstallersBatch)
         answer(query_title, previous_found, answer_yes);
         answer(query_title, take_over_config, answer_no);
         wait_until([&] { return status() == "Dokončení odstranění předchozí instalace ..."; },
-                   "the run waiting for the old removal", 60s);
+                   "the run waiting for the old removal", run_wait);
         Sleep(3000);
         EXPECT_EQ(status(), "Dokončení odstranění předchozí instalace ...");
         held.reset();

@@ -10,11 +10,12 @@ namespace uidriver {
 namespace {
 
 constexpr milliseconds poll_step{20};
-// A program that takes longer than this to answer one message counts as hung.
-constexpr UINT answer_ms = 5000;
+// A program that takes longer than this to answer one message counts as hung. A loaded machine
+// can hold a busy program back for seconds, so this is long.
+constexpr UINT answer_ms = 30000;
 // Reading a box while scanning must not hold up a wait for long; the box is read again later.
 constexpr UINT scan_answer_ms = 500;
-constexpr milliseconds front_wait{3000};
+constexpr milliseconds front_wait{30000};
 constexpr wchar_t box_class[] = L"#32770";
 
 using clock = std::chrono::steady_clock;
@@ -77,7 +78,9 @@ std::string describe_control(HWND window, int id)
 bool ask_within(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT limit_ms, LRESULT* result)
 {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_NORMAL | SMTO_ABORTIFHUNG, limit_ms, &answer))
+    // Not SMTO_ABORTIFHUNG: the system calls a program hung after five seconds without a look at
+    // its queue, which a copy on a loaded machine can take; only the limit decides.
+    if (!SendMessageTimeoutW(hwnd, msg, wp, lp, SMTO_NORMAL, limit_ms, &answer))
         return false;
     if (result) *result = static_cast<LRESULT>(answer);
     return true;

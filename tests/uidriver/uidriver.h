@@ -19,8 +19,9 @@ namespace uidriver {
 
 using std::chrono::milliseconds;
 
-// Limit of a wait when the test names none; Wine is slow with the first window of a process.
-constexpr milliseconds default_wait{15000};
+// Limit of a wait when the test names none; Wine is slow with the first window of a process, and a
+// loaded two-core machine with the sanitizer tests beside it slower still.
+constexpr milliseconds default_wait{60000};
 
 // The test cannot go on: a wait ran out, the program stopped answering, a control is missing
 // or disabled, a box was not the expected one.

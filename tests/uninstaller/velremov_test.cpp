@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "inst/ulist.h"
+#include "tests/support/ulist_records.h"
+#include "tests/support/winfs.h"
 #include "uninst/ulog.h"
 #include "tests/uidriver/uidriver.h"
 
@@ -23,6 +26,10 @@ using uidriver::app;
 using uidriver::milliseconds;
 using uidriver::wait_until;
 using uidriver::window;
+
+// Limits for a removal and for what its batch does at idle priority after the program has ended:
+// generous, since a loaded machine may not run either for a long time.
+constexpr milliseconds removal_wait{300000}, batch_wait{300000};
 
 const char caption[] = "Odinstalování VELKAD";
 const char warning[] =
@@ -39,36 +46,15 @@ const char machine_key[] = "SOFTWARE\\VKD\\VELKAD\\5";
 // A key the installation never writes.
 const char foreign_key[] = "SOFTWARE\\VKDTEST\\5";
 
-std::wstring wide(const std::string& utf8)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &out[0], n);
-    return out;
-}
+using namespace winfs;
+using ulist_records::append_records;
+using ulist_records::raw_record;
+using ulist_records::record;
 
 // The installer's texts are Windows-1250.
-std::string cp1250(const std::string& utf8)
-{
-    const std::wstring w = wide(utf8);
-    const int n = WideCharToMultiByte(1250, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(1250, 0, w.data(), static_cast<int>(w.size()), &out[0], n, nullptr, nullptr);
-    return out;
-}
-
-bool exists(const std::string& path) { return GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+std::string cp1250(const std::string& utf8) { return to_cp1250(utf8); }
 
 void make_dir(const std::string& path) { ASSERT_TRUE(CreateDirectoryW(wide(path).c_str(), nullptr)) << path; }
-
-void write_file(const std::string& path, const std::string& content)
-{
-    const HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
-    CloseHandle(h);
-}
 
 bool key_exists(HKEY root, const char* key)
 {
@@ -85,17 +71,6 @@ void make_key(HKEY root, const char* key, const char* value = nullptr)
     if (value)
         RegSetValueExA(made, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
     RegCloseKey(made);
-}
-
-std::vector<std::string> lines_of(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // An installation as the installer leaves it: the program in EXE, a library folder, the
@@ -171,7 +146,7 @@ protected:
     // loaded machine that can take long.
     void expect_gone(const std::string& path)
     {
-        EXPECT_TRUE(uidriver::poll_until([&] { return !exists(path); }, milliseconds(180000))) << path << " is still there";
+        EXPECT_TRUE(uidriver::poll_until([&] { return !exists(path); }, batch_wait)) << path << " is still there";
     }
 };
 
@@ -179,7 +154,7 @@ TEST_F(Velremov, AutomaticModeRemovesTheWholeInstallationAndItselfAndEndsWithZer
 {
     install("VKD5");
     app program(remover(), {"-r"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     EXPECT_FALSE(key_exists(HKEY_CLASSES_ROOT, class_key));
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, machine_key));
     EXPECT_FALSE(exists(root + "UNINST.LST"));
@@ -268,7 +243,7 @@ TEST_F(Velremov, OnlyOneArgumentBeginningWithMinusRStartsTheRemoval)
         EXPECT_TRUE(exists(root + "UNINST.LST"));
     }
     app program(remover(), {"-rychle"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     expect_gone(root + "UNINST.LST");
 }
 
@@ -278,7 +253,7 @@ TEST_F(Velremov, FoldersWithCzechLettersAndAPercentSignAreRemovedCompletely)
 {
     install("Žluť 100%\\Kůň");
     app program(remover(), {"-r"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     expect_gone(remover());
     expect_gone(root);
     EXPECT_TRUE(exists(place() + "\\Žluť 100%"));  // made before the installation, not recorded
@@ -361,7 +336,7 @@ TEST_F(Velremov, AFileLeftBehindKeepsTheProgramAndItsListForASecondRun)
     }
     ASSERT_TRUE(SetFileAttributesW(wide(held).c_str(), FILE_ATTRIBUTE_NORMAL));
     app again(remover(), {"-r"});
-    EXPECT_EQ(again.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(again.wait_exit(removal_wait), 0);
     expect_gone(remover());
     expect_gone(place() + "\\VKD5");
 }
@@ -379,26 +354,15 @@ TEST_F(Velremov, RecordsOutsideTheInstallationTouchNothing)
     write_file(root + "SLIB\\index.db", "index");  // the installation's own: goes with its folder
     make_key(HKEY_LOCAL_MACHINE, foreign_key);
     make_key(HKEY_CLASSES_ROOT, ".vkdx", "jiny_soubor");
-    ASSERT_TRUE(SetCurrentDirectoryW(wide(root).c_str()));
     // Appended to the list the installation wrote.
-    FILE* list = _wfopen(wide(root + "UNINST.LST").c_str(), L"ab");
-    ASSERT_NE(list, nullptr);
-    auto add = [&](int16_t kind, const std::string& text) {
-        char record[1028] = {};
-        memcpy(record, &kind, 2);
-        strncpy(record + 2, text.c_str(), 1024);
-        fwrite(record, 1, sizeof record, list);
-    };
-    add(1, drive + "\\.");
-    add(1, cp1250(data));
-    add(0, drive + "\\user.db\\..");
-    add(3, foreign_key);
-    add(2, ".vkdx");
-    fclose(list);
-    SetCurrentDirectoryW(wide(drive + "\\").c_str());
+    append_records(root + "UNINST.LST", {{1, drive + "\\."},
+                                         {1, data},
+                                         {0, drive + "\\user.db\\.."},
+                                         {3, foreign_key},
+                                         {2, ".vkdx"}});
 
     app program(remover(), {"-r"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     expect_gone(remover());
     EXPECT_TRUE(exists(data + "\\user.db"));
     EXPECT_TRUE(exists(drive + "\\user.db"));
@@ -420,7 +384,7 @@ TEST_F(Velremov, StartedByAShortNameItKnowsItsOwnExecutable)
     WideCharToMultiByte(CP_UTF8, 0, short_path, static_cast<int>(n), &started[0], static_cast<int>(n), nullptr, nullptr);
     ASSERT_NE(started, remover());
     app program(started, {"-r"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     expect_gone(remover());
     expect_gone(root);
 }
@@ -434,9 +398,9 @@ TEST_F(Velremov, TheBatchIsOurOwnAndEndsWhenTheProgramCannotGo)
     const HANDLE held = CreateFileW(wide(remover()).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     app program(remover(), {"-r"});
-    EXPECT_EQ(program.wait_exit(milliseconds(30000)), 0);
+    EXPECT_EQ(program.wait_exit(removal_wait), 0);
     const DWORD started = GetTickCount();
-    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(drive + "\\~VKDRMV~.BAT"); }, milliseconds(240000)))
+    EXPECT_TRUE(uidriver::poll_until([&] { return !exists(drive + "\\~VKDRMV~.BAT"); }, 2 * batch_wait))
         << "the batch never ended";
     const DWORD seconds = (GetTickCount() - started) / 1000;
     EXPECT_GE(seconds, 30u) << "the batch gave up at once";
@@ -457,14 +421,7 @@ TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
     RegCloseKey(version);
     install("VKD5");
     make_key(HKEY_CLASSES_ROOT, "d32_file\\shellex\\jiny");
-    ASSERT_TRUE(SetCurrentDirectoryW(wide(root).c_str()));
-    FILE* list = _wfopen(wide(root + "UNINST.LST").c_str(), L"ab");
-    ASSERT_NE(list, nullptr);
-    char record[1028] = {2, 0};
-    strcpy(record + 2, "d32_file");
-    fwrite(record, 1, sizeof record, list);
-    fclose(list);
-    SetCurrentDirectoryW(wide(drive + "\\").c_str());
+    append_records(root + "UNINST.LST", {{2, "d32_file"}});
     const std::string comspec = drive + "\\COMSPEC.EXE";
     ASSERT_TRUE(CopyFileW(wide(uidriver::build_path("tests/standins/COMSPEC.EXE")).c_str(), wide(comspec).c_str(), FALSE));
     SetEnvironmentVariableW(L"COMSPEC", wide(comspec).c_str());
@@ -496,16 +453,70 @@ TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
     for (const char* key : {"d32_file\\shellex\\jiny", "d32_file\\shellex", "d32_file"}) RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
 }
 
-std::string read_text(const std::string& path)
+// A large installation: fifty folders of a hundred files each, five thousand and fifty records
+// more than the usual ones. Automatic, it removes all of it and itself; with its window, the log
+// keeps to its size by dropping its oldest lines, and still ends with the verdict.
+TEST_F(Velremov, FiveThousandRecordsAreAllRemoved)
 {
-    std::string text;
-    if (FILE* f = _wfopen(wide(path).c_str(), L"rb")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        fclose(f);
+    for (bool automatic : {true, false}) {
+        SCOPED_TRACE(automatic ? "-r" : "window");
+        install(automatic ? "VELKE-R" : "VELKE");
+        std::vector<record> records;
+        for (int d = 0; d < 50; ++d) {
+            char folder[16];
+            std::snprintf(folder, sizeof folder, "D%02d", d);
+            const std::string dir = root + folder;
+            make_dir(dir);
+            records.push_back({1, dir});
+            for (int f = 0; f < 100; ++f) {
+                char name[16];
+                std::snprintf(name, sizeof name, "\\F%03d.DAT", f);
+                write_file(dir + name, name);
+                records.push_back({0, dir + name});
+            }
+        }
+        append_records(root + "UNINST.LST", records);
+        // Kept until the batch has done its work: the program's end would end the batch too.
+        std::unique_ptr<app> started;
+        if (automatic) {
+            started = std::make_unique<app>(remover(), std::vector<std::string>{"-r"});
+            EXPECT_EQ(started->wait_exit(removal_wait), 0);
+        } else {
+            started = std::make_unique<app>(remover());
+            app& program = *started;
+            window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
+            main.click(id_ok);
+            // The window answers no message while the removal runs; the wait looks again until it does.
+            wait_until(
+                [&] {
+                    try {
+                        return main.text(id_status) == success;
+                    } catch (const uidriver::failure&) {
+                        if (!program.running()) throw;
+                        return false;
+                    }
+                },
+                "the success text", removal_wait);
+            wait_until([&] { return main.enabled(id_end); }, "Konec enabled");
+            const std::string log = main.text(id_log);
+            EXPECT_LE(cp1250(log).size(), 128000u - 1);
+            const std::vector<std::string> logged = lines_of(log);
+            ASSERT_GE(logged.size(), 2u);
+            EXPECT_EQ(logged[logged.size() - 2], "Systém VELKAD byl úspěšně odinstalován.");
+            EXPECT_EQ(logged.back(), "Na shledanou.");
+            EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                                    [](const std::string& l) { return l.rfind("Nelze zrušit", 0) == 0 && l.find("\\D") != std::string::npos; }),
+                      0);
+            main.click(id_end);
+            EXPECT_EQ(program.wait_exit(), 0);
+        }
+        expect_gone(remover());
+        expect_gone(root);
+        EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, machine_key));
     }
-    return text;
 }
+
+std::string read_text(const std::string& path) { return read_file(path); }
 
 // The log file's lines without their time ("YYYY-MM-DD HH:MM:SS ").
 std::vector<std::string> logged_events(const std::string& path)
@@ -545,7 +556,7 @@ TEST_F(Velremov, SilentRemovalTellsItsOutcomeByExitCodeAndLog)
         args.push_back("/LOG=" + log);
         {
             app program(remover(), args);
-            EXPECT_EQ(program.wait_exit(milliseconds(30000)), c.code);
+            EXPECT_EQ(program.wait_exit(removal_wait), c.code);
             EXPECT_TRUE(program.windows().empty());
             if (c.code == 0) {
                 expect_gone(remover());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/debug_mode.h"
@@ -293,21 +294,35 @@ TEST_F(MmTest, WatchedBlockIsCheckedAtEveryLaterEvent)
 
     const std::string watched_msg =
         "      Chyba! Pamet kontrolovaneho ukazatele " + pointer_text(watched) + " byla prepsana!";
-    std::vector<std::pair<int, int32_t>> seen;  // type and sequence number
+    // Type, sequence number and, for messages, the text: each later event finds the watched block
+    // damaged, and its own free finds it damaged as a freed block.
+    using seen_event = std::tuple<int, int32_t, std::string>;
+    std::vector<seen_event> seen;
     for (const auto& e : read_events()) {
-        seen.emplace_back(e.type, e.sequence);
+        seen.emplace_back(e.type, e.sequence, e.type == mm_event_message ? e.context : "");
         if (e.type == mm_event_message) {
             EXPECT_EQ(e.address, low32(watched));
             EXPECT_EQ(e.size, 8);
-            EXPECT_TRUE(e.context == watched_msg || e.context == freed_damaged) << e.context;
         }
     }
-    const std::vector<std::pair<int, int32_t>> expected = {
-        {mm_event_start, 1},   {mm_event_alloc, 1},   {mm_event_calloc, 2},  {mm_event_alloc, 3},
-        {mm_event_alloc, 4},   {mm_event_message, 2}, {mm_event_free, 1},    {mm_event_message, 2},
-        {mm_event_free, 3},    {mm_event_message, 2}, {mm_event_free, 4},    {mm_event_message, 2},
-        {mm_event_free, 2},    {mm_event_message, 2}, {mm_event_alloc, 5},   {mm_event_free, 5},
-        {mm_event_end, 6},
+    const std::vector<seen_event> expected = {
+        {mm_event_start, 1, ""},
+        {mm_event_alloc, 1, ""},
+        {mm_event_calloc, 2, ""},
+        {mm_event_alloc, 3, ""},
+        {mm_event_alloc, 4, ""},
+        {mm_event_message, 2, watched_msg},
+        {mm_event_free, 1, ""},
+        {mm_event_message, 2, watched_msg},
+        {mm_event_free, 3, ""},
+        {mm_event_message, 2, watched_msg},
+        {mm_event_free, 4, ""},
+        {mm_event_message, 2, watched_msg},
+        {mm_event_free, 2, ""},
+        {mm_event_message, 2, freed_damaged},
+        {mm_event_alloc, 5, ""},
+        {mm_event_free, 5, ""},
+        {mm_event_end, 6, ""},
     };
     EXPECT_EQ(seen, expected);
 }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "common/co.h"
+#include "common/lines.h"
 #include "swin/wco.h"
+#include "swin/wco_text.h"
 #include "tests/unit/report_capture.h"
 #include "tests/unit/temp_dir.h"
 
@@ -111,13 +113,41 @@ TEST_F(co_test, empty_store_gets_each_kind_in_its_text_form)
         EXPECT_EQ(stored(c.section, c.key), c.text) << c.section << " " << c.key;
 }
 
+// The bytes the store would write into a file.
+std::string written(const wco_store* store)
+{
+    memory_line_sink out;
+    EXPECT_EQ(wco_write(store, out), 1);
+    return out.bytes();
+}
+
+// The texts the pass puts into an empty store read back as the compiled-in defaults: a record
+// that starts empty, taken through the pass over that store, equals co_defaults byte for byte,
+// and one that starts with other values in every byte takes them all from the store, which the
+// pass then leaves as it was. (Which texts they are is the golden SYSTEM.WCO's business,
+// checked through velinfo.)
 TEST_F(co_test, empty_store_leaves_the_record_at_its_defaults)
 {
     ASSERT_EQ(co_apply_defaults(record), 1);
     EXPECT_EQ(std::memcmp(&record, &co_defaults, sizeof record), 0);
-    EXPECT_EQ(record.macro_end_character, 311);
-    EXPECT_EQ(record.pp_real_default_edit_boundary[2], 600.0f);
-    EXPECT_EQ(record.real_default_edit_boundary[2], 170.0f);
+    const std::string defaults = written(system_config);
+    static co_record fresh;
+    for (int fill : {0x00, 0x5A}) {
+        SCOPED_TRACE(fill);
+        std::memset(&fresh, fill, sizeof fresh);
+        std::memcpy(fresh.record_tag, co_defaults.record_tag, sizeof fresh.record_tag);  // nothing reads it
+        ASSERT_EQ(co_apply_defaults(fresh), 1);
+        EXPECT_TRUE(captured_reports().empty());
+        EXPECT_EQ(written(system_config), defaults) << "a default text did not read back as its value";
+        EXPECT_EQ(fresh.macro_end_character, 311);
+        EXPECT_EQ(fresh.pp_real_default_edit_boundary[2], 600.0f);
+        EXPECT_EQ(fresh.real_default_edit_boundary[2], 170.0f);
+    }
+    // Zero after their ends, the texts compare too.
+    std::memset(&fresh, 0, sizeof fresh);
+    std::memcpy(fresh.record_tag, co_defaults.record_tag, sizeof fresh.record_tag);
+    ASSERT_EQ(co_apply_defaults(fresh), 1);
+    EXPECT_EQ(std::memcmp(&fresh, &co_defaults, sizeof fresh), 0);
 }
 
 TEST_F(co_test, filled_store_keeps_readable_values_and_repairs_the_others)
