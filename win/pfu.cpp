@@ -19,9 +19,16 @@ struct function_text {
     const char* help;  // help line
 };
 
-// The program's function texts by id. The installer has none: entries without a text are left
-// out of the list, so its list holds "KONEC" alone.
-function_text find_function_text(int32_t) { return {"", ""}; }
+// The function's texts by id from the set's source. The installer registers none: entries
+// without a text are left out of the list, so its list holds "KONEC" alone.
+function_text find_function_text(const pfu_set* set, int32_t id)
+{
+    function_text found{"", ""};
+    if (!set->texts || !set->texts(id, &found.text, &found.help)) return {"", ""};
+    if (!found.text) found.text = "";
+    if (!found.help) found.help = "";
+    return found;
+}
 
 int16_t write_entry(file_handle* file, const pfu_entry& entry, const function_text& text)
 {
@@ -107,6 +114,15 @@ void pfu_destroy(pfu_set** set)
     *set = nullptr;
 }
 
+void pfu_set_text_source(pfu_set* set, pfu_text_source texts)
+{
+    if (!set) {
+        REPORT_FAULT(kModule);
+        return;
+    }
+    set->texts = texts;
+}
+
 int16_t pfu_write_list(const pfu_set* set)
 {
     if (!set) {
@@ -119,7 +135,7 @@ int16_t pfu_write_list(const pfu_set* set)
     for (int32_t t = 0; t < set->count && t < pfu_max_tables; ++t) {
         for (const pfu_entry* entry = set->tables[t]; entry && !(entry->state & pfu_state_end); ++entry) {
             if (entry->type & pfu_type_hidden) continue;
-            function_text text = find_function_text(entry->id);
+            function_text text = find_function_text(set, entry->id);
             if (!text.text[0]) continue;
             if (!write_entry(file.h, *entry, text)) ok = 0;
         }

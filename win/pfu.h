@@ -21,9 +21,14 @@ struct pfu_entry {
     int16_t hot_key;
 };
 
+// The function's caption (with its "&" marker) and help line by id, from whoever holds the
+// program's menus; 0 when it has none, and the entry is then left out of the list.
+using pfu_text_source = int16_t (*)(int32_t id, const char** text, const char** help);
+
 struct pfu_set {
     pfu_entry* tables[pfu_max_tables];  // each ends with an entry marked pfu_state_end
     int32_t count;
+    pfu_text_source texts;  // null: no entry has a text (the installer's own set)
 };
 
 // Posted to the program's main window after a state change, so that what shows the states
@@ -48,6 +53,9 @@ pfu_entry* pfu_find(const pfu_set* set, int32_t id);
 // excepted); with respect_protection an entry whose options protect it keeps its state. Tells
 // the main window. 0 after the report that no table has the id.
 int16_t pfu_set_state(pfu_set* set, int32_t id, uint16_t state, bool respect_protection);
+
+// Where the list's texts come from.
+void pfu_set_text_source(pfu_set* set, pfu_text_source texts);
 
 // Writes the function list PFU_LIST.PFU into the current directory: seven lines for each entry
 // that is neither hidden nor without a text, tables in order, then "KONEC". 0 when the file could

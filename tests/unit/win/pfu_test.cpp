@@ -57,6 +57,54 @@ TEST(FunctionList, HiddenAndUntextedEntriesAreLeftOut)
     EXPECT_TRUE(captured_reports().empty());
 }
 
+// The texts of a program's menus, as its menu system would give them.
+int16_t menu_texts(int32_t id, const char** text, const char** help)
+{
+    static const std::string long_help(200, 'h');
+    switch (id) {
+    case 301: *text = "&Otevřít návrh"; *help = "Otevře uložený návrh"; return 1;
+    case 302: *text = "&Tisk"; *help = long_help.c_str(); return 1;
+    case 303: *text = "Skrytá"; *help = ""; return 1;
+    case 305: *text = "&Konec"; *help = nullptr; return 1;
+    default: return 0;
+    }
+}
+
+// Seven lines an entry, tables in order, hidden entries and those without a text left out, a
+// type with its top bit set widened with its sign, a line longer than 160 characters cut.
+TEST(FunctionList, EveryShownEntryInSevenLines)
+{
+    pfu_entry first[] = {
+        {301, 0, 0, 0x0001, 5001, no_handler, nullptr, "open_design", 0},
+        {302, 0, 0, static_cast<int16_t>(0x8002), 5002, no_handler, nullptr, "print", 0},
+        {303, 0, 0, pfu_type_hidden, 5003, no_handler, nullptr, "hidden", 0},
+        {304, 0, 0, 0x0001, 5004, no_handler, nullptr, "no_text", 0},
+        {0, pfu_state_end, 0, 0, 0, nullptr, nullptr, nullptr, 0},
+    };
+    pfu_entry second[] = {
+        {305, 0, 0, 0, -1, no_handler, nullptr, nullptr, 0},
+        {0, pfu_state_end, 0, 0, 0, nullptr, nullptr, nullptr, 0},
+    };
+    temp_dir dir;
+    clear_reports();
+    set_owner owner;
+    ASSERT_NE(owner.set, nullptr);
+    ASSERT_EQ(pfu_add_table(owner.set, first), 1);
+    ASSERT_EQ(pfu_add_table(owner.set, second), 1);
+    pfu_set_text_source(owner.set, menu_texts);
+    EXPECT_EQ(pfu_write_list(owner.set), 1);
+    const std::string help_line = "HELP     : " + std::string(160 - 11, 'h');
+    EXPECT_EQ(read_bytes(dir.file("PFU_LIST.PFU")),
+              "ID_CODE  : 301\r\nTEXT     : &Otevřít návrh\r\nHELP     : Otevře uložený návrh\r\n"
+              "CONFIG   : open_design\r\nHELP_CODE: 5001\r\nFT_TYPE  : 0x0001\r\n \r\n"
+              "ID_CODE  : 302\r\nTEXT     : &Tisk\r\n" + help_line + "\r\n"
+              "CONFIG   : print\r\nHELP_CODE: 5002\r\nFT_TYPE  : 0xFFFF8002\r\n \r\n"
+              "ID_CODE  : 305\r\nTEXT     : &Konec\r\nHELP     : \r\n"
+              "CONFIG   : \r\nHELP_CODE: -1\r\nFT_TYPE  : 0x0000\r\n \r\n"
+              "KONEC\r\n");
+    EXPECT_TRUE(captured_reports().empty());
+}
+
 // Two tables that share an id, as the program's menus and toolbars do; the second entry of the
 // first table is protected.
 struct two_tables {
