@@ -20,8 +20,18 @@ trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 wine_() { "$wine_run" "$prefix" "$@"; }
-# A deployment service has no desktop.
-quiet_() { env -u DISPLAY VEL_NEEDS_DISPLAY= "$wine_run" "$prefix" "$@"; }
+# A deployment service has no desktop. Wine's desktop process belongs to the session of its
+# wineserver: a run without a display gets a session of its own, and the windows of the next run
+# through the window a session with the display, so each waits for the other's server to end.
+server_gone() { WINEPREFIX="$prefix" wineserver -w 2>/dev/null; }
+quiet_() {
+  local code
+  server_gone
+  env -u DISPLAY VEL_NEEDS_DISPLAY= "$wine_run" "$prefix" "$@"
+  code=$?
+  server_gone
+  return $code
+}
 [ -z "${VEL_UNATTENDED_DEBUG:-}" ] || set -x
 
 explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'

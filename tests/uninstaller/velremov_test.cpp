@@ -604,8 +604,9 @@ TEST_F(Velremov, TheLogOfThousandsOfFilesIsWholeAtTheEnd)
     window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
     main.click(id_ok);
     // The removal runs inside the press and the window answers no message meanwhile: the end is
-    // waited for by the button's state, which is read without asking the program.
-    wait_until([&] { return main.enabled(id_end); }, "Konec enabled", milliseconds(300000));
+    // waited for by the buttons' states, which are read without asking the program (OK stays
+    // disabled after a removal that succeeded, Konec is enabled again at its end).
+    wait_until([&] { return !main.enabled(id_ok) && main.enabled(id_end); }, "the removal's end", removal_wait);
     EXPECT_EQ(main.text(id_status), success);
 
     const std::string r = root;
