@@ -152,7 +152,7 @@ const char* win_system::delay_program()
 namespace {
 
 // The command interpreter by its full path and the command line that runs the batch with it.
-// Windows 95 and 98 have no cmd.exe: their interpreter is the one COMSPEC names.
+// Windows 95 and 98 have no cmd.exe: their interpreter is the one the environment names.
 bool interpreter_for(const char* batch, char (&interpreter)[MAX_PATH], char (&command)[3 * MAX_PATH])
 {
     OSVERSIONINFOA version{};

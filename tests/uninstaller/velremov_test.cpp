@@ -410,8 +410,8 @@ TEST_F(Velremov, TheBatchIsOurOwnAndEndsWhenTheProgramCannotGo)
 }
 
 // Windows 98: a key that has subkeys is not deleted (there its delete would take them all), and
-// the batch runs through the interpreter COMSPEC names, since there is no cmd.exe there.
-TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
+// the batch runs through the interpreter the environment names, since there is no cmd.exe there.
+TEST_F(Velremov, OnWindows98TheBatchGoesThroughItsInterpreterAndParentKeysStay)
 {
     const char app_defaults[] = "Software\\Wine\\AppDefaults\\VELREMOV.EXE";
     HKEY version;
@@ -422,9 +422,9 @@ TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
     install("VKD5");
     make_key(HKEY_CLASSES_ROOT, "d32_file\\shellex\\jiny");
     append_records(root + "UNINST.LST", {{2, "d32_file"}});
-    const std::string comspec = drive + "\\COMSPEC.EXE";
-    ASSERT_TRUE(CopyFileW(wide(uidriver::build_path("tests/standins/COMSPEC.EXE")).c_str(), wide(comspec).c_str(), FALSE));
-    SetEnvironmentVariableW(L"COMSPEC", wide(comspec).c_str());
+    const std::string interpreter = drive + "\\COMMAND.EXE";
+    ASSERT_TRUE(CopyFileW(wide(uidriver::build_path("tests/standins/COMMAND.EXE")).c_str(), wide(interpreter).c_str(), FALSE));
+    SetEnvironmentVariableW(L"COMSPEC", wide(interpreter).c_str());
 
     app program(remover());
     window main = program.wait_window(caption, "UNINSTALL_CLASS_NAME");
@@ -443,13 +443,13 @@ TEST_F(Velremov, OnWindows98TheBatchGoesThroughComspecAndParentKeysStay)
     RegDeleteKeyA(HKEY_CURRENT_USER, app_defaults);
     EXPECT_TRUE(key_exists(HKEY_CLASSES_ROOT, "d32_file\\shellex\\jiny"));
     std::string line;
-    if (FILE* ran = _wfopen(wide(drive + "\\COMSPEC.RAN").c_str(), L"r")) {
+    if (FILE* ran = _wfopen(wide(drive + "\\COMMAND.RAN").c_str(), L"r")) {
         char text[1024] = {};
         if (fgets(text, sizeof text, ran)) line = text;
         fclose(ran);
     }
     if (!line.empty() && line.back() == '\n') line.pop_back();
-    EXPECT_EQ(line, "\"" + comspec + "\" /c " + drive + "\\~VKDRMV~.BAT");
+    EXPECT_EQ(line, "\"" + interpreter + "\" /c " + drive + "\\~VKDRMV~.BAT");
     for (const char* key : {"d32_file\\shellex\\jiny", "d32_file\\shellex", "d32_file"}) RegDeleteKeyA(HKEY_CLASSES_ROOT, key);
 }
 

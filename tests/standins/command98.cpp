@@ -1,6 +1,6 @@
-// Stand-in for the command interpreter that COMSPEC names on Windows 95 and 98: records its
-// command line in COMSPEC.RAN beside itself, then hands it to the system's cmd.exe and ends
-// with its exit code.
+// Stand-in for the command interpreter of Windows 95 and 98, the one the environment names:
+// records its command line in COMMAND.RAN beside itself, then hands it to the system's cmd.exe
+// and ends with its exit code.
 #include <windows.h>
 
 #include <cstdio>
@@ -11,8 +11,8 @@ int main()
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     char* slash = length ? strrchr(path, '\\') : nullptr;
-    if (!slash || static_cast<size_t>(slash - path) + sizeof "\\COMSPEC.RAN" > MAX_PATH) return 2;
-    strcpy(slash, "\\COMSPEC.RAN");
+    if (!slash || static_cast<size_t>(slash - path) + sizeof "\\COMMAND.RAN" > MAX_PATH) return 2;
+    strcpy(slash, "\\COMMAND.RAN");
     const char* line = GetCommandLineA();
     FILE* record = fopen(path, "w");
     if (!record) return 2;
