@@ -1,6 +1,7 @@
 #include "common/runlog.h"
 
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -24,6 +25,13 @@ void put_line(FILE* file, const char* time, const char* text, size_t length)
 }
 
 }  // namespace
+
+runlog_now::runlog_now()
+{
+    const std::time_t now = std::time(nullptr);
+    const std::tm* t = std::localtime(&now);
+    if (!t || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", t)) std::strcpy(text, "????-??-?? ??:??:??");
+}
 
 size_t runlog_utf8(const char* text, size_t length, char* out, size_t size)
 {

@@ -10,6 +10,12 @@ struct runlog {
     FILE* file = nullptr;
 };
 
+// The local time as the log writes it before each line ("2026-12-13 08:45:56").
+struct runlog_now {
+    char text[24];
+    runlog_now();
+};
+
 // Opens path (Windows-1250, as the system's file names) for appending; 0 when it cannot.
 int16_t runlog_open(runlog* log, const char* path, const char* time);
 // One event: each line of the Windows-1250 text (CR LF, LF or CR end lines; the last may have

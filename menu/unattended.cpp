@@ -50,20 +50,9 @@ const char* value_of(const char* argument, const char* name)
     return argument + n;
 }
 
-struct now_text {
-    char text[24];
-    now_text()
-    {
-        SYSTEMTIME t;
-        GetLocalTime(&t);
-        snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                 t.wSecond);
-    }
-};
-
 runlog the_log;
 
-void log_event(const char* text) { runlog_line(&the_log, now_text().text, text); }
+void log_event(const char* text) { runlog_line(&the_log, runlog_now().text, text); }
 
 void log_event_f(const char* format, const char* a, const char* b = "")
 {
@@ -162,7 +151,7 @@ bool open_log(const unattended_options& o)
         if (n == 0 || n + sizeof "velsetup.log" > sizeof path) return false;
         st_append(path, "velsetup.log");
     }
-    if (!runlog_open(&the_log, path, now_text().text)) return false;
+    if (!runlog_open(&the_log, path, runlog_now().text)) return false;
     char line[4 * path_max];
     snprintf(line, sizeof line, "velsetup %d.%03d-%03d: %s", product_major, product_minor, product_build,
              GetCommandLineA());
@@ -263,7 +252,7 @@ unattended_options unattended_scan(int argc, char** argv)
     return o;
 }
 
-int unattended_start(const unattended_options& o, int, char**)
+int unattended_start(const unattended_options& o)
 {
     const bool logged = open_log(o);
     if (o.bad[0]) {

@@ -34,5 +34,5 @@ unattended_options unattended_scan(int argc, char** argv);
 // reason in a box or in the log when silent), the usage (/?: exit 0) and the silent installation.
 // Returns -1 when the window is to open; with /LOG= the window's questions and messages are
 // then logged too (unattended_end closes that log).
-int unattended_start(const unattended_options& options, int argc, char** argv);
+int unattended_start(const unattended_options& options);
 void unattended_end(int exit_code);

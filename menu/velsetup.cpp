@@ -32,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     }
     const unattended_options options = unattended_scan(__argc, __argv);
     co_apply_defaults(system_config_record);
-    const int early = unattended_start(options, __argc, __argv);
+    const int early = unattended_start(options);
     if (early >= 0) return early;
     app_set_main_window_factory([]() -> main_window* { return new installer_main; });
     const int code = run_app(instance);

@@ -36,18 +36,6 @@ struct program {
 };
 program app;
 
-// The local time as the log file writes it.
-struct now_text {
-    char text[24];
-    now_text()
-    {
-        SYSTEMTIME t;
-        GetLocalTime(&t);
-        snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
-                 t.wSecond);
-    }
-};
-
 // The log shown at a steady pace: the changes of the log wait here and go into the control
 // together at most every log_pace_ms, and all of them when the removal ends. A change of the
 // control scrolls and paints through the display, which for every line of a removal of
@@ -87,7 +75,7 @@ void show_pending()
 
 void show_log(void*, long dropped, const char* appended)
 {
-    runlog_line(&app.file_log, now_text().text, appended);
+    runlog_line(&app.file_log, runlog_now().text, appended);
     if (!app.window) return;
     const long n = static_cast<long>(strlen(appended));
     if (view.pending_length + n >= ulog_size) show_pending();
@@ -272,7 +260,7 @@ void open_file_log(const command_line& c)
         if (n == 0 || n + sizeof "VELREMOV.log" > MAX_PATH) return;
         strcat(path, "VELREMOV.log");
     }
-    runlog_open(&app.file_log, path, now_text().text);
+    runlog_open(&app.file_log, path, runlog_now().text);
 }
 
 }  // namespace

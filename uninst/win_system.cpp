@@ -64,16 +64,25 @@ void win_system::find_files(const char* directory, const char* pattern, uninst_f
     } while (FindNextFileA(handle.get(), &data));
 }
 
+namespace {
+
+// The volume and index of the file at path; false when it cannot be opened.
+bool file_identity(const char* path, BY_HANDLE_FILE_INFORMATION* info)
+{
+    handle_owner file(CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    return file.get() != INVALID_HANDLE_VALUE && GetFileInformationByHandle(file.get(), info);
+}
+
+}  // namespace
+
 bool win_system::same_file(const char* a, const char* b)
 {
     // b is the program's own executable for every record: its identity is taken once, and a
     // file of another size is not opened at all.
     if (!known_ || strcmp(b, known_path_) != 0) {
         known_ = false;
-        if (strlen(b) >= sizeof known_path_) return false;
-        handle_owner file(CreateFileA(b, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
-        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &known_info_)) return false;
+        if (strlen(b) >= sizeof known_path_ || !file_identity(b, &known_info_)) return false;
         strcpy(known_path_, b);
         known_ = true;
     }
@@ -82,9 +91,7 @@ bool win_system::same_file(const char* a, const char* b)
         data.nFileSizeLow != known_info_.nFileSizeLow)
         return false;
     BY_HANDLE_FILE_INFORMATION info;
-    handle_owner file(CreateFileA(a, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &info)) return false;
+    if (!file_identity(a, &info)) return false;
     return info.dwVolumeSerialNumber == known_info_.dwVolumeSerialNumber &&
            info.nFileIndexHigh == known_info_.nFileIndexHigh && info.nFileIndexLow == known_info_.nFileIndexLow;
 }

@@ -10,35 +10,8 @@
 # Usage: shell_test.sh WINE_RUN PREFIX WIN_BUILD SAMPLES EXPECTED_DIR
 set -u
 wine_run=$1 shared=$2 win=$3 samples=$4 expected=$5
-drive=$VEL_TEST_DRIVE dir=$VEL_TEST_DRIVE_DIR
-prefix=$dir/.prefix
-mkdir -p "$prefix/dosdevices"
-cp "$shared/system.reg" "$shared/user.reg" "$shared/userdef.reg" "$shared/.update-timestamp" "$prefix/"
-ln -s "$shared/drive_c" "$prefix/drive_c"
-ln -s ../drive_c "$prefix/dosdevices/c:"
-ln -s / "$prefix/dosdevices/z:"
-ln -s "$dir" "$prefix/dosdevices/$(tr 'A-Z' 'a-z' <<<"${drive%:}"):"
-# Its wineserver ends with the test.
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wine_() { "$wine_run" "$prefix" "$@"; }
-
-# Wine's shell writes "Shell Folders" anew from "User Shell Folders": both are redirected.
-explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'
+. "$(dirname "$0")/../own_prefix.sh"
 [ -z "${VEL_SHELL_DEBUG:-}" ] || set -x
-redirect() {  # root value folder
-  local folders
-  for folders in "Shell Folders|REG_SZ" "User Shell Folders|REG_EXPAND_SZ"; do
-    wine_ reg add "$1\\$explorer\\${folders%|*}" /v "$2" /t "${folders#*|}" /d "$3" /f >/dev/null
-  done
-}
-
-profile=$drive'\profil'
-mkdir -p "$dir/profil/Plocha" "$dir/profil/Programy" "$dir/profil/AppData/Microsoft/Internet Explorer/Quick Launch"
-redirect HKCU Desktop "$profile\\Plocha"
-redirect HKCU AppData "$profile\\AppData"
-redirect HKLM "Common Programs" "$profile\\Programy"
 
 # The installation source: the sample with the stand-ins and the uninstaller, and the installer.
 mkdir -p "$dir/tree"
@@ -51,9 +24,6 @@ wine_ "$win/tools/velmedia/velmedia.exe" "$drive\\tree" "$drive\\media" --readme
 cp "$win/menu/velsetup.exe" "$dir/media/VELSETUP.EXE"
 
 # Registry keys and files of the profile as they were, to compare with after the removal.
-keys=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\VKD5.EXE'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VELKAD'
-      'HKLM\SOFTWARE\VKD' 'HKCR\.d32' 'HKCR\.s32' 'HKCR\.l32' 'HKCR\d32_file' 'HKCR\s32_file' 'HKCR\l32_file')
 export_keys() {  # out: the keys as reg export writes them, UTF-8, one file
   local key out=$1 part=$dir/part.reg
   : >"$out"
@@ -67,8 +37,6 @@ export_keys() {  # out: the keys as reg export writes them, UTF-8, one file
   done
 }
 listing() { (cd "$dir/profil" && find . | LC_ALL=C sort); }
-# Keys that another installation into the build's prefix left would hide what ours leaves.
-for key in "${keys[@]}"; do wine_ reg delete "$key" /f /reg:32 >/dev/null 2>&1; done
 export_keys "$dir/keys.before"
 listing >"$dir/profile.before"
 

@@ -7,19 +7,8 @@
 # Usage: unattended_test.sh WINE_RUN PREFIX WIN_BUILD SAMPLES
 set -u
 wine_run=$1 shared=$2 win=$3 samples=$4
-drive=$VEL_TEST_DRIVE dir=$VEL_TEST_DRIVE_DIR
-prefix=$dir/.prefix
-mkdir -p "$prefix/dosdevices"
-cp "$shared/system.reg" "$shared/user.reg" "$shared/userdef.reg" "$shared/.update-timestamp" "$prefix/"
-ln -s "$shared/drive_c" "$prefix/drive_c"
-ln -s ../drive_c "$prefix/dosdevices/c:"
-ln -s / "$prefix/dosdevices/z:"
-letter=$(tr 'A-Z' 'a-z' <<<"${drive%:}")
-ln -s "$dir" "$prefix/dosdevices/$letter:"
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-wine_() { "$wine_run" "$prefix" "$@"; }
+. "$(dirname "$0")/../own_prefix.sh"
+
 # A deployment service has no desktop. Wine's desktop process belongs to the session of its
 # wineserver: a run without a display gets a session of its own, and the windows of the next run
 # through the window a session with the display, so each waits for the other's server to end.
@@ -33,23 +22,6 @@ quiet_() {
   return $code
 }
 [ -z "${VEL_UNATTENDED_DEBUG:-}" ] || set -x
-
-explorer='Software\Microsoft\Windows\CurrentVersion\Explorer'
-redirect() {  # root value folder
-  local folders
-  for folders in "Shell Folders|REG_SZ" "User Shell Folders|REG_EXPAND_SZ"; do
-    wine_ reg add "$1\\$explorer\\${folders%|*}" /v "$2" /t "${folders#*|}" /d "$3" /f >/dev/null
-  done
-}
-profile=$drive'\profil'
-mkdir -p "$dir/profil/Plocha" "$dir/profil/Programy" "$dir/profil/AppData/Microsoft/Internet Explorer/Quick Launch"
-redirect HKCU Desktop "$profile\\Plocha"
-redirect HKCU AppData "$profile\\AppData"
-redirect HKLM "Common Programs" "$profile\\Programy"
-keys=('HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\VKD5.EXE'
-      'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\VELKAD'
-      'HKLM\SOFTWARE\VKD' 'HKCR\.d32' 'HKCR\.s32' 'HKCR\.l32' 'HKCR\d32_file' 'HKCR\s32_file' 'HKCR\l32_file')
-for key in "${keys[@]}"; do wine_ reg delete "$key" /f /reg:32 >/dev/null 2>&1; done
 
 # The sources: plain, packed and three diskettes, each with the installer on it.
 mkdir -p "$dir/tree"

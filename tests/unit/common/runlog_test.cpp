@@ -38,6 +38,19 @@ TEST(runlog_utf8, czech_and_the_signs_of_the_code_page)
     EXPECT_STREQ(out, "ab");
 }
 
+TEST(runlog_now, local_time_in_the_log_form)
+{
+    const std::string text = runlog_now().text;
+    ASSERT_EQ(text.size(), 19u) << text;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+        if (expected == '0')
+            EXPECT_TRUE(text[i] >= '0' && text[i] <= '9') << text;
+        else
+            EXPECT_EQ(text[i], expected) << text;
+    }
+}
+
 // Appended, never truncated: each run opens with a separator; each line of an event gets the time.
 TEST(runlog, appends_lines_with_their_time)
 {
